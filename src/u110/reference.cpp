@@ -1,5 +1,6 @@
 #include "u110/reference.h"
 
+#include "common/errors.h"
 #include "u110/tasks.h"
 
 TextFile InputFile;
@@ -9,13 +10,20 @@ namespace {
 
 // Both files belong to one run only: whatever way the run ends, they are closed
 // (the result file keeping the lines written so far), so nothing stays blocked
-// for the next command.
+// for the next command. An error of this late close adds nothing to the error
+// that ended the run.
+void CloseAfterError(TextFile& f) {
+  if (f.mode == TextFile::Mode::Closed) return;
+  try {
+    Close(f);
+  } catch (const RunError&) {
+  }
+}
+
 struct RunFiles {
   ~RunFiles() {
-    InputFile.~TextFile();
-    new (&InputFile) TextFile();
-    ResultFile.~TextFile();
-    new (&ResultFile) TextFile();
+    CloseAfterError(ResultFile);
+    CloseAfterError(InputFile);
   }
 };
 

@@ -1,0 +1,10 @@
+#pragma once
+// The evaluate command without its window: write the selected test's input
+// afresh, run the reference solver into "pp.pp" while timing it, then
+// evaluate "Kraj.out" against it. The window and the command line share it.
+
+#include "platform/textview.h"
+
+/// Returns false when "Kraj.out" is missing (the evaluator has then only
+/// appended its two lines to richEdit1), true after a full evaluation.
+bool EvaluateCommand(int testIndex, TTextView& richEdit1, TTextView& richEdit2, TTextView& memo2);

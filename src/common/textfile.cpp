@@ -101,7 +101,12 @@ void Open(TextFile& f, const std::string& name, int flags, TextFile::Mode mode) 
   do {
     fd = ::open(resolved.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowErrno();
+  if (fd < 0) {
+    // A new file that cannot be created for want of its directory has an
+    // invalid name; an existing file that is missing is not found.
+    if (errno == ENOENT && (flags & O_CREAT)) ThrowInOut(3);
+    ThrowErrno();
+  }
   struct stat st;
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);

@@ -129,6 +129,11 @@ TEST_F(FallTaxDepositTask, Tax) {
       {"1 5 6", "d) Dan: 2KT"},  // roots -2 and -3 count by their absolute value
       // Roots 2.999 and 5: the fraction is dropped, not rounded.
       {"1 -7.999 14.995", "d) Dan: 2KT"},
+      // Roots 2 and 3, and 1 and 9: with the discriminant formed in extended
+      // precision the smaller comes out as exactly 2 and as 0.99999999999999978;
+      // formed in double arithmetic it would land on the other side of the integer.
+      {"0.1 -0.5 0.6", "d) Dan: 2KT"},
+      {"0.1 -1.0 0.9", "d) Dan: 0KT"},
   });
 }
 

@@ -1,0 +1,180 @@
+#include "platform/widgets_qt.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
+
+#include "common/errors.h"
+#include "platform/files.h"
+
+namespace {
+
+// Windows-1250 from 0x80 up; bytes the code page leaves undefined map to the
+// control character of the same value, as the platform's converter does.
+constexpr char16_t kUpperHalf[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x0088, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,  // 98
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,  // A8
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,  // B8
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,  // C0
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,  // C8
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,  // D0
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,  // D8
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,  // E0
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,  // E8
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,  // F0
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  // F8
+};
+
+char16_t DecodeByte(unsigned char b) { return b < 0x80 ? char16_t(b) : kUpperHalf[b - 0x80]; }
+
+void DefaultErrorBox(const QString& text) {
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+}
+
+struct FileCloser {
+  int fd;
+  ~FileCloser() { close(fd); }
+};
+
+// The file's lines as a view shows them: CR LF and LF end lines, a final line
+// end adds no empty line. Past the caps the bytes are only counted, never held,
+// and a last line tells how many lines were left out.
+QString ReadViewText(const std::string& name) {
+  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowInOut(InOutCodeFromErrno(errno));
+  FileCloser closer{fd};
+  QString text;
+  size_t lines = 0, leftOut = 0;
+  bool full = false, pendingCR = false, restOpen = false;
+  char chunk[1 << 16];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ThrowInOut(InOutCodeFromErrno(errno));
+    if (n == 0) break;
+    ssize_t i = 0;
+    for (; i < n && !full; ++i) {
+      unsigned char b = static_cast<unsigned char>(chunk[i]);
+      if (pendingCR && b != '\n') text += u'\r';
+      pendingCR = b == '\r';
+      if (pendingCR) continue;
+      text += DecodeByte(b);
+      if (b == '\n') ++lines;
+      full = lines >= size_t(kViewLineCap) || size_t(text.size()) >= kViewCharCap;
+    }
+    if (i < n) {
+      leftOut += size_t(std::count(chunk + i, chunk + n, '\n'));
+      restOpen = chunk[n - 1] != '\n';
+    }
+  }
+  if (pendingCR) text += u'\r';
+  if (restOpen) ++leftOut;
+  if (text.endsWith(u'\n')) text.chop(1);
+  if (leftOut > 0) text += QStringLiteral("\n[... ďalších %1 riadkov nezobrazených ...]").arg(leftOut);
+  return text;
+}
+
+}  // namespace
+
+QString DecodeCentralEuropean(std::string_view bytes) {
+  QString text(qsizetype(bytes.size()), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (size_t i = 0; i < bytes.size(); ++i) out[i] = DecodeByte(static_cast<unsigned char>(bytes[i]));
+  return text;
+}
+
+void (*ShowErrorBox)(const QString& text) = &DefaultErrorBox;
+
+void ShowRunError(const std::string& message) { ShowErrorBox(DecodeCentralEuropean(message) + u'.'); }
+
+void PlaceControl(QWidget& control, int left, int top, int width, int height) {
+  control.setGeometry(left, top, width, height);
+}
+
+TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(caption, parent) {}
+
+void TLabel::FitText() {
+  // Labels size themselves to their text; a substitute font must not cut it.
+  int needed = fontMetrics().horizontalAdvance(text()) + 2;
+  if (needed > width()) resize(needed, height());
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent, const QString& caption) : QGroupBox(caption, parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(1, 0, 0, 2);
+  layout->setSpacing(0);
+  Buttons.setExclusive(true);
+}
+
+void TRadioGroup::AddItem(const QString& text) {
+  auto* button = new QRadioButton(text, this);
+  Buttons.addButton(button, Buttons.buttons().size());
+  layout()->addWidget(button);
+}
+
+int TRadioGroup::ItemIndex() const { return Buttons.checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (QAbstractButton* button = Buttons.button(index)) button->setChecked(true);
+}
+
+TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSortingEnabled(false);
+}
+
+void TListBox::Clear() { clear(); }
+
+void TListBox::Add(const std::string& fileName) { addItem(QFile::decodeName(QByteArray::fromStdString(fileName))); }
+
+int TListBox::ItemIndex() const {
+  QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void TListBox::SetItemIndex(int index) {
+  if (index >= 0 && index < count()) setCurrentRow(index);
+}
+
+std::string TListBox::Item(int index) const { return QFile::encodeName(item(index)->text()).toStdString(); }
+
+TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent) {}
+
+std::string TEdit::Text() const { return text().toStdString(); }
+
+void TEdit::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+
+TButton::TButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent) {}
+
+TMemo::TMemo(QWidget* parent, ScrollBars scrollBars) : QPlainTextEdit(parent) {
+  setTabChangesFocus(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Without a horizontal scroll bar long lines wrap, as in the forms.
+  if (scrollBars == ScrollBars::Both) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+  } else {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  }
+}
+
+void TMemo::Clear() { clear(); }
+
+void TMemo::AppendLine(const std::string& line) { appendPlainText(DecodeCentralEuropean(line)); }
+
+void TMemo::LoadFromFile(const std::string& name) { setPlainText(ReadViewText(name)); }

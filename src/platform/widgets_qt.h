@@ -1,0 +1,88 @@
+#pragma once
+// The window framework the commands expect, as thin wrappers over Qt Widgets:
+// controls at absolute pixel places, text views that show the system's
+// single-byte Central European files, and the default error box that a
+// run-time error ends in. Tests replace the error box, so none of them blocks.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QButtonGroup>
+
+#include <string>
+#include <string_view>
+
+#include "platform/textview.h"
+
+/// Bytes of the Central European code page (Windows-1250) as Unicode text.
+QString DecodeCentralEuropean(std::string_view bytes);
+
+/// Shows the text of a run-time error; the default opens a modal message box.
+/// Tests point it elsewhere.
+extern void (*ShowErrorBox)(const QString& text);
+/// Shows a run-time error's message with a full stop added.
+void ShowRunError(const std::string& message);
+
+/// A view shows at most this many lines or characters of a loaded file; a last
+/// line then tells how many lines were left out, so a huge file never stalls the window.
+constexpr int kViewLineCap = 20000;
+constexpr size_t kViewCharCap = 2u << 20;
+
+/// Places a control by its left, top, width and height in the parent's client area.
+void PlaceControl(QWidget& control, int left, int top, int width, int height);
+
+struct TLabel : QLabel {
+  TLabel(QWidget* parent, const QString& caption);
+  /// Widens the label when its text in the current font needs more room.
+  void FitText();
+};
+
+/// A framed group of radio buttons of which one (or none, -1) is selected.
+struct TRadioGroup : QGroupBox {
+  TRadioGroup(QWidget* parent, const QString& caption);
+  void AddItem(const QString& text);
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+  QButtonGroup Buttons;
+};
+
+/// Single selection, unsorted; item texts are file names.
+struct TListBox : QListWidget {
+  explicit TListBox(QWidget* parent);
+  void Clear();
+  void Add(const std::string& fileName);
+  int ItemIndex() const;  // -1 when nothing is selected
+  void SetItemIndex(int index);
+  std::string Item(int index) const;
+};
+
+struct TEdit : QLineEdit {
+  TEdit(QWidget* parent, const QString& text);
+  std::string Text() const;
+  void SetText(const std::string& text);
+};
+
+/// A push button; "&" in its caption marks the accelerator letter.
+struct TButton : QPushButton {
+  TButton(QWidget* parent, const QString& caption);
+};
+
+/// A multi-line plain text view. Lines given by the core and loaded files are
+/// single-byte Central European text; Tab moves the focus on, as in the forms.
+struct TMemo : QPlainTextEdit, TTextView {
+  enum class ScrollBars { Vertical, Both };
+  TMemo(QWidget* parent, ScrollBars scrollBars);
+  void Clear() override;
+  void AppendLine(const std::string& line) override;
+  void LoadFromFile(const std::string& name) override;
+};
+
+/// The rich text views show plain text too; they are a kind of their own only
+/// because the window declares them so.
+struct TRichEdit : TMemo {
+  using TMemo::TMemo;
+};

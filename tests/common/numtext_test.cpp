@@ -188,6 +188,10 @@ TEST(NumTextTest, RealTexts) {
       {1e15, 2, "1000000000000000.00"},
       {1e20, 1, "100000000000000000000.0"},
       {-1e22, 2, "-10000000000000000000000.00"},
+      // An extended value of 69619976111504.894947…: scaled to 18 digits in
+      // extended precision it becomes exactly …48949.5, which rounds to the
+      // even …48950, so the dropped digit is a 5 and the text rounds up.
+      {0xf.d46a7c81643946dp+42L, 2, "69619976111504.90"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RealText(c.x, c.decimals), c.text) << (double)c.x << " with " << c.decimals << " decimals";

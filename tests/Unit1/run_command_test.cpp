@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "../support/fixtures.h"
 #include "../support/workdir.h"
 #include "Unit1/unit1.h"
 #include "common/errors.h"
@@ -16,10 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kMsPerDay = 86400000.0;
-
-void InstallFixture(const std::string& fixture, const std::string& name) {
-  fs::copy_file(fs::path(BELVIK_FIXTURES) / fixture, name, fs::copy_options::overwrite_existing);
-}
 
 std::string RangeMessage(const std::string& item, int32_t limit) {
   try {

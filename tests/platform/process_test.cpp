@@ -13,26 +13,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "../support/fixtures.h"
 #include "../support/workdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-void InstallFixture(const std::string& fixture, const std::string& name) {
-  fs::copy_file(fs::path(BELVIK_FIXTURES) / fixture, name, fs::copy_options::overwrite_existing);
-}
-
-long ReadPid(const std::string& file) {
-  long pid = 0;
-  std::ifstream(file) >> pid;
-  return pid;
-}
-
-bool GroupIsGone(pid_t pgid) { return kill(-pgid, 0) != 0 && errno == ESRCH; }
 
 bool IsReaped(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) < 0 && errno == ECHILD; }
 

@@ -23,7 +23,7 @@ std::string Field(int64_t v, int width) { return PadLeft(IntText(v), width); }
 
 std::vector<std::string> ReportLines(int32_t testNumber, const TScoreResult& score) {
   std::vector<std::string> lines;
-  lines.push_back(IntText(testNumber) + "." + std::string(LineText(score.Name)));
+  lines.push_back(IntText(testNumber) + "." + score.Name);
   for (char letter = 'a'; letter <= LastTask; ++letter) {
     const TTaskScore& s = TaskScore(letter);
     lines.push_back(std::string(1, letter) + ":" + Field(s.MaxPoints, 5) + Field(s.Earned, 6));
@@ -46,40 +46,40 @@ std::string TableRow(int32_t testNumber, const TScoreResult& score) {
   row += Field(Milliseconds(CandidateRunTime), 4) + " ";
   row += Field(Milliseconds(ReferenceRunTime), 4) + " ";
   row += IntText(testNumber) + " ";
-  row += LineText(score.Name);
+  row += score.Name;
   return row;
 }
 
-void WriteTableHeader() {
+std::vector<std::string> TableHeader() {
   std::string letters = " ";
   for (char letter = 'a'; letter <= LastTask; ++letter) letters += std::string("  ") + letter;
   letters += " trest  body      casy ";
-  TextFile f;
-  OpenWrite(f, kTableName);
-  for (const std::string& line : {std::string("Vysledky Testov"), std::string(), letters, std::string()}) {
-    WriteStr(f, line);
-    WriteLn(f);
-  }
-  Close(f);
+  return {"Vysledky Testov", "", letters, ""};
 }
 
-// The row goes out in one piece; should the write still fail part-way (disk
-// full, file size limit), the table is cut back to its old length, so it never
-// keeps half a row and never loses an earlier one.
-void AppendTableRow(const std::string& row) {
+// Writes lines to the results table in one piece: a new table (create) or at
+// the end of the existing one. Should the write fail part-way (disk full, a
+// file size limit), the table goes back to what it was: cut to its old length,
+// or removed when this write created it. So it never keeps half a row or half
+// a header (an existing table never gets a header), and never loses a row.
+void WriteTable(const std::vector<std::string>& lines, bool create) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path path = ResolveFileName(kTableName);
-  auto oldSize = fs::file_size(path, ec);
+  auto oldSize = create ? 0 : fs::file_size(path, ec);
   bool known = !ec;  // only a regular file has a length to go back to
   try {
     TextFile f;
-    OpenAppend(f, kTableName);
-    WriteStr(f, row);
-    WriteLn(f);
+    if (create) OpenWrite(f, kTableName); else OpenAppend(f, kTableName);
+    for (const std::string& line : lines) {
+      WriteStr(f, line);
+      WriteLn(f);
+    }
     Close(f);
   } catch (const RunError&) {
-    if (known) {
+    if (create && fs::is_regular_file(path, ec)) {
+      fs::remove(path, ec);
+    } else if (!create && known) {
       auto newSize = fs::file_size(path, ec);
       if (!ec && newSize > oldSize) fs::resize_file(path, oldSize, ec);
     }
@@ -101,8 +101,8 @@ bool Evaluate(const std::string& candidateName, const std::string& referenceName
 
   TextFile report;
   OpenWrite(report, kReportName);
-  if (!FileExists(kTableName)) WriteTableHeader();
-  AppendTableRow(TableRow(testNumber, score));
+  if (!FileExists(kTableName)) WriteTable(TableHeader(), true);
+  WriteTable({TableRow(testNumber, score)}, false);
   for (const std::string& line : ReportLines(testNumber, score)) {
     WriteStr(report, line);
     WriteLn(report);

@@ -2,18 +2,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "common/errors.h"
 #include "common/textfile.h"
+#include "platform/files.h"
 
-TRiadok MakeRiadok(std::string_view text) {
-  TRiadok line;
-  line.Length = static_cast<uint8_t>(std::min<size_t>(text.size(), kLineMax));
-  std::memcpy(line.Chars.data(), text.data(), line.Length);
-  return line;
+namespace {
+
+constexpr int kLengthBits = 6;  // a length of up to 55 fits
+
+// Eight bytes from `from` on, zero-padded, as a big-endian number. Where two
+// lines' keys differ they order the lines as their texts would; equal keys
+// leave the decision to the whole texts.
+uint64_t KeyOf(std::string_view text, size_t from) {
+  uint64_t key = 0;
+  for (size_t i = from; i < from + 8; ++i) key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+  return key;
 }
 
-std::string_view LineText(const TRiadok& line) { return {line.Chars.data(), line.Length}; }
+TLineRef RefOf(std::string_view text, uint64_t start) {
+  return {KeyOf(text, 0), KeyOf(text, 8), start << kLengthBits | text.size()};
+}
+
+std::string_view TextOf(const TRiadky& lines, const TLineRef& ref) {
+  return {lines.Text.data() + (ref.Place >> kLengthBits), ref.Place & ((1u << kLengthBits) - 1)};
+}
+
+// Whether line a comes before line b, whose text is bText.
+bool RefLess(const TRiadky& lines, const TLineRef& a, const TLineRef& b, std::string_view bText) {
+  if (a.Head != b.Head) return a.Head < b.Head;
+  if (a.Next != b.Next) return a.Next < b.Next;
+  return LineLess(TextOf(lines, a), bText);
+}
+
+}  // namespace
+
+std::string_view LineAt(const TRiadky& lines, int32_t i) { return TextOf(lines, lines.Refs.at(i)); }
 
 std::string_view TrimControls(std::string_view text) {
   auto control = [](char c) { return static_cast<unsigned char>(c) <= 32; };
@@ -22,45 +48,53 @@ std::string_view TrimControls(std::string_view text) {
   return text;
 }
 
-bool LineLess(const TRiadok& a, const TRiadok& b) {
+bool LineLess(std::string_view a, std::string_view b) {
   // memcmp compares as unsigned char, so bytes 128-255 sort after the letters.
-  int c = std::memcmp(a.Chars.data(), b.Chars.data(), std::min(a.Length, b.Length));
-  return c < 0 || (c == 0 && a.Length < b.Length);
-}
-
-bool LineEqual(const TRiadok& a, const TRiadok& b) {
-  return a.Length == b.Length && std::memcmp(a.Chars.data(), b.Chars.data(), a.Length) == 0;
+  int c = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+  return c < 0 || (c == 0 && a.size() < b.size());
 }
 
 TResultFile LoadResultFile(const std::string& name) {
   TResultFile result;
+  TRiadky& lines = result.Lines;
   TextFile f;
   OpenRead(f, name);
+  // The kept characters never outnumber the file's bytes: reserving that much
+  // spares the copies of a growing string (untouched pages cost nothing).
+  std::error_code ec;
+  auto size = std::filesystem::file_size(ResolveFileName(name), ec);
+  if (!ec) lines.Text.reserve(size);
   while (!Eof(f)) {
     std::string read = ReadString(f, kLineMax);
     ReadLn(f);  // the part beyond 55 characters is discarded unread
     auto first = read.empty() ? 0 : static_cast<unsigned char>(read.front());
     result.FirstChars[first] = AddInt(result.FirstChars[first], 1);
-    result.Lines.push_back(MakeRiadok(TrimControls(read)));
+    std::string_view trimmed = TrimControls(read);
+    lines.Refs.push_back(RefOf(trimmed, lines.Text.size()));
+    lines.Text += trimmed;
     result.Count = AddInt(result.Count, 1);
   }
   Close(f);
   // Equal lines cannot be told apart, so any correct sort gives the order of
   // the original exchange passes.
-  std::sort(result.Lines.begin(), result.Lines.end(), LineLess);
+  std::sort(lines.Refs.begin(), lines.Refs.end(),
+            [&lines](const TLineRef& a, const TLineRef& b) { return RefLess(lines, a, b, TextOf(lines, b)); });
   return result;
 }
 
 TRiadok FindName(const TRiadky& lines, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
-    std::string_view text = LineText(lines[i]);
-    if (text.find("MENO:") != std::string_view::npos) return MakeRiadok(TrimControls(text.substr(5)));
+    std::string_view text = LineAt(lines, i);
+    if (text.find("MENO:") != std::string_view::npos) return TRiadok(TrimControls(text.substr(5)));
   }
   return {};
 }
 
-bool IsPresent(const TRiadok& line, const TRiadky& lines, int32_t count) {
-  auto end = lines.begin() + count;
-  auto it = std::lower_bound(lines.begin(), end, line, LineLess);
-  return it != end && LineEqual(*it, line);
+bool IsPresent(std::string_view line, const TRiadky& lines, int32_t count) {
+  const TLineRef wanted = RefOf(line, 0);
+  auto end = lines.Refs.begin() + count;
+  auto it = std::lower_bound(lines.Refs.begin(), end, line, [&](const TLineRef& ref, std::string_view r) {
+    return RefLess(lines, ref, wanted, r);
+  });
+  return it != end && TextOf(lines, *it) == line;
 }

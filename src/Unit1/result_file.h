@@ -13,13 +13,24 @@
 
 constexpr int kLineMax = 55;
 
-/// One loaded line: at most 55 single-byte characters, held in place so that
-/// a file of millions of lines costs no allocation per line.
-struct TRiadok {
-  uint8_t Length = 0;
-  std::array<char, kLineMax> Chars{};
+/// One line of a result file: at most 55 single-byte characters.
+using TRiadok = std::string;
+
+/// Where a loaded line lies in TRiadky::Text, with its first sixteen bytes as
+/// two big-endian numbers, so that most comparisons of the sort never leave
+/// the array of these records.
+struct TLineRef {
+  uint64_t Head = 0;   // bytes 0-7, zero-padded
+  uint64_t Next = 0;   // bytes 8-15, zero-padded
+  uint64_t Place = 0;  // start << 6 | length
 };
-using TRiadky = std::vector<TRiadok>;
+
+/// The lines of one file, indexed from 0: their characters back to back in
+/// one string and a small record per line, so memory follows the file's size.
+struct TRiadky {
+  std::string Text;
+  std::vector<TLineRef> Refs;
+};
 
 /// Lines by the code of their first character before trimming; an empty line counts under 0.
 using TCharCounts = std::array<int32_t, 256>;
@@ -30,14 +41,12 @@ struct TResultFile {
   TCharCounts FirstChars{};
 };
 
-/// A line holding the first 55 characters of text.
-TRiadok MakeRiadok(std::string_view text);
-std::string_view LineText(const TRiadok& line);
+/// Line i of the loaded lines.
+std::string_view LineAt(const TRiadky& lines, int32_t i);
 /// Removes every character of code 0 to 32 at both ends; codes 128 to 255 stay.
 std::string_view TrimControls(std::string_view text);
 /// Unsigned byte order; a line that is a prefix of the other is the smaller.
-bool LineLess(const TRiadok& a, const TRiadok& b);
-bool LineEqual(const TRiadok& a, const TRiadok& b);
+bool LineLess(std::string_view a, std::string_view b);
 
 /// Reads, trims, counts and sorts the lines of a file; a missing file is "File not found".
 TResultFile LoadResultFile(const std::string& name);
@@ -45,4 +54,4 @@ TResultFile LoadResultFile(const std::string& name);
 /// characters and trimmed; empty when no line contains it.
 TRiadok FindName(const TRiadky& lines, int32_t count);
 /// Whether the line occurs among the first count sorted lines.
-bool IsPresent(const TRiadok& line, const TRiadky& lines, int32_t count);
+bool IsPresent(std::string_view line, const TRiadky& lines, int32_t count);

@@ -30,7 +30,7 @@ TScoreResult ScoreResults(const std::string& candidateName, const std::string& r
   TScoreResult score;
   TResultFile candidate = LoadResultFile(candidateName);
   score.Name = FindName(candidate.Lines, candidate.Count);
-  if (score.Name.Length == 0) score.Name = MakeRiadok(kDefaultName);
+  if (score.Name.empty()) score.Name = kDefaultName;
   TResultFile reference = LoadResultFile(referenceName);
 
   for (TTaskScore& s : TaskScores) {
@@ -38,9 +38,10 @@ TScoreResult ScoreResults(const std::string& candidateName, const std::string& r
     s.MaxPoints = 0;
     s.AllFound = true;
   }
-  for (const TRiadok& line : reference.Lines) {
-    if (line.Length == 0 || line.Chars[0] < 'a' || line.Chars[0] > LastTask) continue;
-    TTaskScore& s = TaskScore(line.Chars[0]);
+  for (int32_t i = 0; i < reference.Count; ++i) {
+    std::string_view line = LineAt(reference.Lines, i);
+    if (line.empty() || line[0] < 'a' || line[0] > LastTask) continue;
+    TTaskScore& s = TaskScore(line[0]);
     bool found = s.Tag.size() >= 2 && s.Tag[1] == 'x' && IsPresent(line, candidate.Lines, candidate.Count);
     s.AllFound = s.AllFound && found;
     if (s.PerLine == 0) {
@@ -56,7 +57,7 @@ TScoreResult ScoreResults(const std::string& candidateName, const std::string& r
     int32_t surplus = SubInt(candidate.FirstChars[k], reference.FirstChars[k]);
     if (surplus > 0) score.Penalty = AddInt(score.Penalty, MulInt(5, surplus));
   }
-  score.NameBonus = LineText(score.Name) == "xy" ? 0 : 5;
+  score.NameBonus = score.Name == "xy" ? 0 : 5;
 
   score.TotalEarned = score.NameBonus;
   score.TotalMax = 5;

@@ -216,7 +216,9 @@ TEST_F(Window, AccessCodeIsRecognisedOnlyExactly) {
     EXPECT_EQ(c.recognised, f.Label6->isVisible());
     EXPECT_EQ(c.recognised ? QStringLiteral("1000") : QString::fromLatin1(c.typed), f.Edit1->text());
     EXPECT_EQ(QString::fromLatin1(TestSets[c.recognised ? 3 : 0][0]), Lines(f.Memo1).value(0));
-    if (c.recognised) EXPECT_EQ(QStringLiteral("11 1.6"), Lines(f.Memo1).value(0));
+    if (c.recognised) {
+      EXPECT_EQ(QStringLiteral("11 1.6"), Lines(f.Memo1).value(0));
+    }
     form.reset();
   }
 }
@@ -255,7 +257,9 @@ TEST_F(Window, RunPastTheLimitEndsTheProgramAndSaysSo) {
     EXPECT_GE(CandidateRunTime * kMsPerDay, c.limit);
     EXPECT_EQ(f.Button3, f.focusWidget());
     // Limit 0 may end the program before it wrote anything; then nothing of it can be left either.
-    if (long group = ReadPid("group.pid")) EXPECT_TRUE(GroupIsGone(group));
+    if (long group = ReadPid("group.pid")) {
+      EXPECT_TRUE(GroupIsGone(group));
+    }
     form.reset();
   }
 }

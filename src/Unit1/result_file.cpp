@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kLengthBits = 6;  // a length of up to 55 fits
+constexpr uintmax_t kReserveMax = 64 << 20;
 
 // Eight bytes from `from` on, zero-padded, as a big-endian number. Where two
 // lines' keys differ they order the lines as their texts would; equal keys
@@ -60,10 +61,10 @@ TResultFile LoadResultFile(const std::string& name) {
   TextFile f;
   OpenRead(f, name);
   // The kept characters never outnumber the file's bytes: reserving that much
-  // spares the copies of a growing string (untouched pages cost nothing).
+  // (up to a bound, for a file of long lines) spares the copies of a growing string.
   std::error_code ec;
   auto size = std::filesystem::file_size(ResolveFileName(name), ec);
-  if (!ec) lines.Text.reserve(size);
+  if (!ec) lines.Text.reserve(std::min<uintmax_t>(size, kReserveMax));
   while (!Eof(f)) {
     std::string read = ReadString(f, kLineMax);
     ReadLn(f);  // the part beyond 55 characters is discarded unread

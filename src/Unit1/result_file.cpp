@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "common/errors.h"
 #include "common/textfile.h"
-#include "platform/files.h"
 
 namespace {
 
 constexpr int kLengthBits = 6;  // a length of up to 55 fits
-constexpr uintmax_t kReserveMax = 64 << 20;
 
 // Eight bytes from `from` on, zero-padded, as a big-endian number. Where two
 // lines' keys differ they order the lines as their texts would; equal keys
@@ -38,6 +34,20 @@ bool RefLess(const TRiadky& lines, const TLineRef& a, const TLineRef& b, std::st
   return LineLess(TextOf(lines, a), bText);
 }
 
+// Calls visit with every line of the file as read: at most 55 characters,
+// the rest of a longer line discarded unread.
+template <class Visit>
+void ForEachLine(const std::string& name, Visit visit) {
+  TextFile f;
+  OpenRead(f, name);
+  while (!Eof(f)) {
+    std::string read = ReadString(f, kLineMax);
+    ReadLn(f);
+    visit(std::string_view(read));
+  }
+  Close(f);
+}
+
 }  // namespace
 
 std::string_view LineAt(const TRiadky& lines, int32_t i) { return TextOf(lines, lines.Refs.at(i)); }
@@ -56,26 +66,25 @@ bool LineLess(std::string_view a, std::string_view b) {
 }
 
 TResultFile LoadResultFile(const std::string& name) {
+  // A first pass sizes the arrays, so that a large file's lines are stored
+  // once, without the copies and fresh pages of arrays that keep growing.
+  size_t lineCount = 0, textSize = 0;
+  ForEachLine(name, [&](std::string_view read) {
+    ++lineCount;
+    textSize += TrimControls(read).size();
+  });
   TResultFile result;
   TRiadky& lines = result.Lines;
-  TextFile f;
-  OpenRead(f, name);
-  // The kept characters never outnumber the file's bytes: reserving that much
-  // (up to a bound, for a file of long lines) spares the copies of a growing string.
-  std::error_code ec;
-  auto size = std::filesystem::file_size(ResolveFileName(name), ec);
-  if (!ec) lines.Text.reserve(std::min<uintmax_t>(size, kReserveMax));
-  while (!Eof(f)) {
-    std::string read = ReadString(f, kLineMax);
-    ReadLn(f);  // the part beyond 55 characters is discarded unread
+  lines.Refs.reserve(lineCount);
+  lines.Text.reserve(textSize);
+  ForEachLine(name, [&](std::string_view read) {
     auto first = read.empty() ? 0 : static_cast<unsigned char>(read.front());
     result.FirstChars[first] = AddInt(result.FirstChars[first], 1);
     std::string_view trimmed = TrimControls(read);
     lines.Refs.push_back(RefOf(trimmed, lines.Text.size()));
     lines.Text += trimmed;
     result.Count = AddInt(result.Count, 1);
-  }
-  Close(f);
+  });
   // Equal lines cannot be told apart, so any correct sort gives the order of
   // the original exchange passes.
   std::sort(lines.Refs.begin(), lines.Refs.end(),

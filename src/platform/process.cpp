@@ -123,9 +123,17 @@ bool TerminateProcess(TProcessInformation& info) {
   kill(-info.pid, SIGKILL);
   Reap(info.pid);
   info.reaped = true;
-  // The killed members were adopted by us when their parents died; reap them all.
+  // The killed members were adopted by us when their parents died; reap them
+  // all, but never hang the command on one that will not die (a process stuck
+  // in the kernel): after a second the rest is left to the system.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   for (;;) {
-    if (waitpid(-info.pid, nullptr, 0) < 0 && errno != EINTR) break;
+    pid_t r = waitpid(-info.pid, nullptr, WNOHANG);
+    if (r > 0 || (r < 0 && errno == EINTR)) continue;
+    if (r < 0 || std::chrono::steady_clock::now() >= giveUp) break;
+    kill(-info.pid, SIGKILL);
+    timespec pause{0, 100000};
+    nanosleep(&pause, nullptr);
   }
   return running;
 }

@@ -50,7 +50,10 @@ void ForEachLine(const std::string& name, Visit visit) {
 
 }  // namespace
 
-std::string_view LineAt(const TRiadky& lines, int32_t i) { return TextOf(lines, lines.Refs.at(i)); }
+std::string_view LineAt(const TRiadky& lines, int32_t i) {
+  if (i < 0 || size_t(i) >= lines.Refs.size()) ThrowRangeCheck();
+  return TextOf(lines, lines.Refs[i]);
+}
 
 std::string_view TrimControls(std::string_view text) {
   auto control = [](char c) { return static_cast<unsigned char>(c) <= 32; };

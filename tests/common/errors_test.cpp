@@ -5,17 +5,9 @@
 #include <cerrno>
 #include <functional>
 
-namespace {
+#include "run_error.h"
 
-// Runs f and returns the message of the RunError it throws ("" when none).
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.what();
-  }
-  return "";
-}
+namespace {
 
 TEST(ErrorsTest, InOutMessagesByCode) {
   struct {

@@ -7,17 +7,9 @@
 #include <functional>
 
 #include "common/errors.h"
+#include "run_error.h"
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 const Extended kInf = HUGE_VALL;
 const Extended kNaN = NAN;

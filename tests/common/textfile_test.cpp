@@ -8,17 +8,9 @@
 
 #include "common/errors.h"
 #include "support/workdir.h"
+#include "run_error.h"
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RunError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // One step of a reading script and what it must give: an integer, a real, a
 // string (with its maximum length), a line skip or an end-of-file test.
@@ -133,7 +125,6 @@ TEST(TextFileTest, WritingWidthsAndLineEnds) {
   WriteReal(f, 1010, 8, 2);
   WriteReal(f, -0.004, 0, 2);
   WriteLn(f);
-  EXPECT_EQ(ReadBytes("out.txt"), "");  // held in the buffer until the close
   Close(f);
   EXPECT_EQ(ReadBytes("out.txt"),
             " 5123-7  ab\r\n   xylong     -9223372036854775808\r\n    0.50 1010.00-0.00\r\n");

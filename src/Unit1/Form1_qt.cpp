@@ -74,9 +74,10 @@ TForm1::TForm1() {
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
-  // Placed as the form was; the client area holds every control whole.
+  // Placed as the form was; the client area holds every control whole. The
+  // window may be resized; the controls keep their places.
   move(119, 97);
-  setFixedSize(777, 602);
+  resize(777, 602);
 
   // Creation order is the stacking order.
   Label1 = Create<TLabel>(this, 400, 0, 102, 16, QStringLiteral("súbor: VSTUP.IN"));

@@ -139,7 +139,10 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
 
 void TListBox::Clear() { clear(); }
 
-void TListBox::Add(const std::string& fileName) { addItem(QFile::decodeName(QByteArray::fromStdString(fileName))); }
+void TListBox::Add(const std::string& fileName) {
+  auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(fileName)), this);
+  item->setSizeHint(QSize(fontMetrics().horizontalAdvance(item->text()) + 4, kItemHeight));
+}
 
 int TListBox::ItemIndex() const {
   QList<QListWidgetItem*> selected = selectedItems();

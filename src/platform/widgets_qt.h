@@ -58,6 +58,7 @@ struct TListBox : QListWidget {
   int ItemIndex() const;  // -1 when nothing is selected
   void SetItemIndex(int index);
   std::string Item(int index) const;
+  static constexpr int kItemHeight = 13;
 };
 
 struct TEdit : QLineEdit {

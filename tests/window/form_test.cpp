@@ -164,6 +164,9 @@ TEST_F(Window, ProgramListLeavesOutOnlyTheBenchsOwnNames) {
     listed.sort();
     EXPECT_EQ(c.listed, listed);
     EXPECT_EQ(c.listed.isEmpty() ? -1 : 0, f.ListBox1->ItemIndex());
+    if (!c.listed.isEmpty()) {
+      EXPECT_EQ(13, f.ListBox1->visualItemRect(f.ListBox1->item(0)).height());
+    }
     form.reset();
   }
 }

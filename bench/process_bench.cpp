@@ -5,7 +5,7 @@
 //     (killed with its group and reaped).
 // A bare posix_spawn and waitpid of the same program is the baseline that
 // this machine gives, whatever its load. Counters give the median and the maximum in milliseconds. The fixtures are
-// taken from the fixtures/ directory beside this program (build them first).
+// taken from the fixtures/ directory beside this program.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>

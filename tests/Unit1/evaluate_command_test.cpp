@@ -14,24 +14,11 @@
 #include "Unit1/plain_view.h"
 #include "Unit1/result_lines.h"
 #include "Unit1/unit1.h"
+#include "support/cli.h"
 #include "u110/reference.h"
 #include "u110/testsets.h"
 
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun RunCli(const std::string& args) {
-  std::string command = std::string("'") + BELVIK_CLI + "' " + args + " >cli.out 2>cli.err";
-  int raw = std::system(command.c_str());
-  CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes("cli.out"), ReadBytes("cli.err")};
-  std::filesystem::remove("cli.out");
-  std::filesystem::remove("cli.err");
-  return run;
-}
 
 Lines SplitLf(const std::string& text) {
   Lines lines;
@@ -87,7 +74,7 @@ TEST(EvaluateCliTest, PrintsTheRunReportAndLeavesTheFilesAsTheWindowDoes) {
   for (const Case& c : cases) {
     ASSERT_EQ(RunCli(c.prepare).status, 0) << c.prepare;
     ASSERT_EQ(RunCli("reference Kraj.out").status, 0);
-    CliRun run = RunCli(c.args);
+    CliResult run = RunCli(c.args);
     ++rows;
     EXPECT_EQ(run.status, 0) << c.args << run.err;
     Lines report = SplitLf(run.out);
@@ -106,7 +93,7 @@ TEST(EvaluateCliTest, PrintsTheRunReportAndLeavesTheFilesAsTheWindowDoes) {
 
 TEST(EvaluateCliTest, MissingCandidateFileExitsWithThree) {
   ScopedWorkDir dir;
-  CliRun run = RunCli("evaluate --test 3");
+  CliResult run = RunCli("evaluate --test 3");
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.out, "File not found\nSkontroluj menosuboru  v assign()  !!!\n");
   EXPECT_EQ(run.err, "");
@@ -119,7 +106,7 @@ TEST(EvaluateCliTest, MissingCandidateFileExitsWithThree) {
 TEST(EvaluateCliTest, UsageErrorsExitWithTwo) {
   ScopedWorkDir dir;
   for (const char* args : {"evaluate --test 4", "evaluate --test", "evaluate --code", "evaluate extra"}) {
-    CliRun run = RunCli(args);
+    CliResult run = RunCli(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.err.find("usage: belvik-cli evaluate [--test N] [--code CODE]"), std::string::npos) << args;
     EXPECT_FALSE(std::filesystem::exists("pp.pp")) << args;
@@ -130,7 +117,7 @@ TEST(EvaluateCliTest, RunErrorExitsWithOne) {
   ScopedWorkDir dir;
   WriteLines("Kraj.out", {"a) 1"});
   std::filesystem::create_directory("vysledky.vys");
-  CliRun run = RunCli("evaluate");
+  CliResult run = RunCli("evaluate");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(run.err.ends_with(".\n")) << run.err;

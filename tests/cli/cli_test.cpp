@@ -8,20 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/workdir.h"
+#include "support/cli.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string err;
-};
-
-Result RunCli(const std::string& args) {
-  std::string command = std::string("'") + BELVIK_CLI + "' " + args + " 2>cli.err >cli.out";
-  int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes("cli.err")};
-}
 
 TEST(CliTest, InputWritesEachStoredSet) {
   ScopedWorkDir dir;
@@ -34,7 +23,7 @@ TEST(CliTest, InputWritesEachStoredSet) {
                {"input 2 --code _Mlyn.Pec", "13 0.9\r\n"}, {"input 3 --code _Mlyn.Pec", "87 2.4\r\n"},
                {"input 3 --code wrong", "11 2.2\r\n"}};
   for (const Case& c : cases) {
-    Result r = RunCli(c.args);
+    CliResult r = RunCli(c.args);
     EXPECT_EQ(r.status, 0) << c.args << r.err;
     std::string file = ReadBytes("VSTUP.IN");
     EXPECT_EQ(file.substr(0, std::string(c.firstLine).size()), c.firstLine) << c.args;
@@ -46,7 +35,7 @@ TEST(CliTest, UsageErrorsExitWithTwo) {
   ScopedWorkDir dir;
   for (const char* args : {"", "nonsense", "input", "input 4", "input 0", "input x", "input 1 --code",
                            "reference a b"}) {
-    Result r = RunCli(args);
+    CliResult r = RunCli(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("usage"), std::string::npos) << args;
   }
@@ -54,7 +43,7 @@ TEST(CliTest, UsageErrorsExitWithTwo) {
 
 TEST(CliTest, ReferenceWithoutInputReportsFileNotFound) {
   ScopedWorkDir dir;
-  Result r = RunCli("reference");
+  CliResult r = RunCli("reference");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "File not found.\n");
   EXPECT_EQ(ReadBytes("pp.pp"), "MENO: Novy Ziak 1A G.Obec\r\na) Kocurkovsky programatorsky institut.\r\n");
@@ -63,7 +52,7 @@ TEST(CliTest, ReferenceWithoutInputReportsFileNotFound) {
 TEST(CliTest, ReferenceWritesTheNamedFile) {
   ScopedWorkDir dir;
   ASSERT_EQ(RunCli("input 2").status, 0);
-  Result r = RunCli("reference out.txt");
+  CliResult r = RunCli("reference out.txt");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadBytes("out.txt").rfind("MENO: Novy Ziak 1A G.Obec\r\n", 0), 0u);
 }

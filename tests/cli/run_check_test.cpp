@@ -8,27 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/cli.h"
 #include "support/fixtures.h"
 #include "support/workdir.h"
 
 namespace {
 
-struct Output {
-  int status;
-  std::string out, err;
-};
-
-Output Cli(const std::string& args) {
-  std::string command = std::string("'") + BELVIK_CLI + "' " + args + " 2>run.err >run.out";
-  int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes("run.out"), ReadBytes("run.err")};
-}
-
 TEST(CliRun, RunsTheProgramOnTheSelectedTest) {
   ScopedWorkDir dir;
   unsetenv("BELVIK_ACCESS_CODE");
   InstallFixture("writer", "writer.exe");
-  Output r = Cli("run writer.exe --test 2");
+  CliResult r = RunCli("run writer.exe --test 2");
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(0u, r.out.find("run time: ")) << r.out;
   EXPECT_EQ(std::string::npos, r.out.find("Prekroceny"));
@@ -39,7 +29,7 @@ TEST(CliRun, RunsTheProgramOnTheSelectedTest) {
 TEST(CliRun, EndsTheProgramAndItsChildrenAtTheLimit) {
   ScopedWorkDir dir;
   InstallFixture("forker", "forkstay.exe");
-  Output r = Cli("run forkstay.exe --limit 100");
+  CliResult r = RunCli("run forkstay.exe --limit 100");
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.out.find("\nPrekroceny TimeLimit: 100 msec\n")) << r.out;
   EXPECT_TRUE(GroupIsGone(ReadPid("group.pid")));
@@ -51,7 +41,7 @@ TEST(CliRun, RangeErrorsStartNothing) {
   InstallFixture("writer", "writer.exe");
   for (std::string args : {"run " + std::string(29, 'w') + ".exe", std::string("run writer.exe --limit -5"),
                            std::string("check writer.exe --limit -5")}) {
-    Output r = Cli(args);
+    CliResult r = RunCli(args);
     EXPECT_EQ(1, r.status) << args;
     EXPECT_EQ("Range check error.\n", r.err) << args;
     EXPECT_FALSE(std::filesystem::exists("Kraj.out")) << args;
@@ -62,7 +52,7 @@ TEST(CliCheck, PreparesRunsAndEvaluates) {
   ScopedWorkDir dir;
   InstallFixture("writer", "writer.exe");
   WriteBytes("Zenit.OUT", "stale");
-  Output r = Cli("check writer.exe --test 1");
+  CliResult r = RunCli("check writer.exe --test 1");
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(0u, r.out.find("1.Fixture Writer\na:   10    10\n")) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("\nCas:")) << r.out;
@@ -74,7 +64,7 @@ TEST(CliCheck, PreparesRunsAndEvaluates) {
 
 TEST(CliCheck, MissingResultFileExitsWithThree) {
   ScopedWorkDir dir;
-  Output r = Cli("check missing.exe");
+  CliResult r = RunCli("check missing.exe");
   EXPECT_EQ(3, r.status) << r.err;
   EXPECT_EQ("File not found\nSkontroluj menosuboru  v assign()  !!!\n", r.out);
 }

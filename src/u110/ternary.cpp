@@ -21,11 +21,13 @@ int64_t OnesUpTo(int64_t n) {
   const int64_t r = n % 3;
   // T(0..3q-1) is q triples (T(j), T(j), 1 - T(j)), each with T(j) + 1 ones.
   int64_t ones = AddInt64(OnesUpTo(q - 1), q);
-  const int64_t t = TernaryParity(n);
-  if (r == 0) return AddInt64(ones, t);
-  if (r == 1) return AddInt64(ones, 2 * t);
-  ones = AddInt64(ones, 2 * int64_t{TernaryParity(n - 1)});
-  return AddInt64(ones, t);
+  // The last digit of n decides: T(3q) = T(3q + 1) = T(q) and T(3q + 2) = 1 - T(q),
+  // so one parity per level serves for T(n) and T(n - 1).
+  const int64_t tq = TernaryParity(q);
+  if (r == 0) return AddInt64(ones, tq);
+  if (r == 1) return AddInt64(ones, 2 * tq);
+  ones = AddInt64(ones, 2 * tq);
+  return AddInt64(ones, 1 - tq);
 }
 
 // Integers in these lines are written with width 0, text and numbers alternating.

@@ -15,20 +15,34 @@ int32_t TernaryParity(int64_t n) {
   return 0;
 }
 
-int64_t OnesUpTo(int64_t n) {
-  if (n < 3) return n == 2 ? 1 : 0;
+namespace {
+
+// S(n) together with T(n + 1) and T(n + 2), so that each level of the recursion
+// gets the parities it needs from the level below instead of recounting digits.
+struct TOnesAndNext {
+  int64_t ones;
+  int32_t next1, next2;
+};
+
+TOnesAndNext OnesAndNext(int64_t n) {
+  if (n < 3) return {n == 2 ? 1 : 0, TernaryParity(n + 1), TernaryParity(n + 2)};
   const int64_t q = n / 3;
   const int64_t r = n % 3;
-  // T(0..3q-1) is q triples (T(j), T(j), 1 - T(j)), each with T(j) + 1 ones.
-  int64_t ones = AddInt64(OnesUpTo(q - 1), q);
-  // The last digit of n decides: T(3q) = T(3q + 1) = T(q) and T(3q + 2) = 1 - T(q),
-  // so one parity per level serves for T(n) and T(n - 1).
-  const int64_t tq = TernaryParity(q);
-  if (r == 0) return AddInt64(ones, tq);
-  if (r == 1) return AddInt64(ones, 2 * tq);
-  ones = AddInt64(ones, 2 * tq);
-  return AddInt64(ones, 1 - tq);
+  // Below: S(q - 1), T(q) and T(q + 1).
+  const TOnesAndNext below = OnesAndNext(q - 1);
+  const int32_t tq = below.next1, tq1 = below.next2;
+  // T(0..3q-1) is q triples (T(j), T(j), 1 - T(j)), each with T(j) + 1 ones;
+  // the last digit r then adds T(3q) = T(q), T(3q + 1) = T(q), T(3q + 2) = 1 - T(q).
+  int64_t ones = AddInt64(below.ones, q);
+  if (r == 0) return {AddInt64(ones, tq), tq, 1 - tq};
+  if (r == 1) return {AddInt64(ones, 2 * int64_t{tq}), 1 - tq, tq1};
+  ones = AddInt64(ones, 2 * int64_t{tq});
+  return {AddInt64(ones, 1 - tq), tq1, tq1};
 }
+
+}  // namespace
+
+int64_t OnesUpTo(int64_t n) { return OnesAndNext(n).ones; }
 
 // Integers in these lines are written with width 0, text and numbers alternating.
 static void WriteText(const char* s) { WriteStr(ResultFile, s); }

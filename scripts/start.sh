@@ -5,17 +5,19 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "start.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
-  echo "Run it on a desktop, or under a virtual one:  xvfb-run $0 ${*:-}" >&2
-  exit 1
-fi
 if [ $# -gt 1 ]; then
   echo "usage: $0 [DIRECTORY]" >&2
   exit 2
 fi
 
+# Set-up first, so that xvfb-run is there for the hint below.
 "$root/scripts/setup.sh" build
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "start.sh: no display (DISPLAY and WAYLAND_DISPLAY are empty)." >&2
+  echo "Run it on a desktop, or under a virtual one:  xvfb-run $0 ${*:-}" >&2
+  exit 1
+fi
 
 if [ $# -eq 1 ]; then
   workdir="$1"

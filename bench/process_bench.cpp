@@ -4,8 +4,8 @@
 //   - how long after the limit a program that never ends is really gone
 //     (killed with its group and reaped).
 // A bare posix_spawn and waitpid of the same program is the baseline that
-// this machine gives, whatever its load. Counters give the median and the maximum in milliseconds. The fixtures are
-// taken from the fixtures/ directory beside this program.
+// this machine gives, whatever its load. Counters give the median and the
+// maximum in milliseconds. The fixtures come from fixtures/ beside this program.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>

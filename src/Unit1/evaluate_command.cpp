@@ -6,7 +6,8 @@
 #include "u110/reference.h"
 #include "u110/testsets.h"
 
-bool EvaluateCommand(int testIndex, TTextView& richEdit1, TTextView& richEdit2, TTextView& memo2) {
+bool EvaluateCommand(int testIndex, TTextView& richEdit1, TTextView& richEdit2, TTextView& memo2,
+                     TScoreDetail* detail) {
   WriteTestInput(testIndex);
   memo2.Clear();
   // The variable holds the wall-clock reading while the solver runs, but the
@@ -15,5 +16,5 @@ bool EvaluateCommand(int testIndex, TTextView& richEdit1, TTextView& richEdit2, 
   double start = MonotonicNow();
   RunReference("pp.pp");
   ReferenceRunTime = MonotonicNow() - start;
-  return Evaluate("Kraj.out", "pp.pp", testIndex, richEdit1, richEdit2, memo2);
+  return Evaluate("Kraj.out", "pp.pp", testIndex, richEdit1, richEdit2, memo2, detail);
 }

@@ -90,13 +90,13 @@ void WriteTable(const std::vector<std::string>& lines, bool create) {
 }  // namespace
 
 bool Evaluate(const std::string& candidateName, const std::string& referenceName, int testIndex,
-              TTextView& richEdit1, TTextView& richEdit2, TTextView& memo2) {
+              TTextView& richEdit1, TTextView& richEdit2, TTextView& memo2, TScoreDetail* detail) {
   if (!FileExists(candidateName)) {
     richEdit1.AppendLine("File not found");
     richEdit1.AppendLine("Skontroluj menosuboru  v assign()  !!!");
     return false;
   }
-  TScoreResult score = ScoreResults(candidateName, referenceName);
+  TScoreResult score = ScoreResults(candidateName, referenceName, detail);
   int32_t testNumber = AddInt(testIndex, 1);
 
   TextFile report;

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "Unit1/scoring.h"
 #include "platform/textview.h"
 
 /// Evaluates the candidate file against the reference file for test index
 /// testIndex (the test number is that + 1). A missing candidate file only
-/// appends two lines to richEdit1 and returns false; otherwise returns true.
+/// appends two lines to richEdit1 and returns false; otherwise returns true,
+/// with detail (when given) filled by the scoring.
 bool Evaluate(const std::string& candidateName, const std::string& referenceName, int testIndex,
-              TTextView& richEdit1, TTextView& richEdit2, TTextView& memo2);
+              TTextView& richEdit1, TTextView& richEdit2, TTextView& memo2, TScoreDetail* detail = nullptr);

@@ -34,21 +34,24 @@ bool RefLess(const TRiadky& lines, const TLineRef& a, const TLineRef& b, std::st
   return LineLess(TextOf(lines, a), bText);
 }
 
-// Calls visit with every line of the file as read: at most 55 characters,
-// the rest of a longer line discarded unread.
+// Calls visit with every line of the file as read.
 template <class Visit>
 void ForEachLine(const std::string& name, Visit visit) {
   TextFile f;
   OpenRead(f, name);
-  while (!Eof(f)) {
-    std::string read = ReadString(f, kLineMax);
-    ReadLn(f);
-    visit(std::string_view(read));
-  }
+  std::string spare;
+  std::string_view read;
+  while (ReadResultLine(f, read, spare)) visit(read);
   Close(f);
 }
 
 }  // namespace
+
+bool ReadResultLine(TextFile& f, std::string_view& line, std::string& spare) {
+  if (Eof(f)) return false;
+  line = ReadStringLn(f, kLineMax, spare);
+  return true;
+}
 
 std::string_view LineAt(const TRiadky& lines, int32_t i) {
   if (i < 0 || size_t(i) >= lines.Refs.size()) ThrowRangeCheck();
@@ -81,7 +84,7 @@ TResultFile LoadResultFile(const std::string& name) {
   lines.Refs.reserve(lineCount);
   lines.Text.reserve(textSize);
   ForEachLine(name, [&](std::string_view read) {
-    auto first = read.empty() ? 0 : static_cast<unsigned char>(read.front());
+    auto first = FirstCharCode(read);
     result.FirstChars[first] = AddInt(result.FirstChars[first], 1);
     std::string_view trimmed = TrimControls(read);
     lines.Refs.push_back(RefOf(trimmed, lines.Text.size()));
@@ -95,10 +98,14 @@ TResultFile LoadResultFile(const std::string& name) {
   return result;
 }
 
+bool IsNameLine(std::string_view line) { return line.find("MENO:") != std::string_view::npos; }
+
+TRiadok NameOfLine(std::string_view line) { return TRiadok(TrimControls(line.substr(5))); }
+
 TRiadok FindName(const TRiadky& lines, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     std::string_view text = LineAt(lines, i);
-    if (text.find("MENO:") != std::string_view::npos) return TRiadok(TrimControls(text.substr(5)));
+    if (IsNameLine(text)) return NameOfLine(text);
   }
   return {};
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/textfile.h"
+
 constexpr int kLineMax = 55;
 
 /// One line of a result file: at most 55 single-byte characters.
@@ -48,10 +50,24 @@ std::string_view TrimControls(std::string_view text);
 /// Unsigned byte order; a line that is a prefix of the other is the smaller.
 bool LineLess(std::string_view a, std::string_view b);
 
+/// The next line of a result file open for reading, as loading reads it: at
+/// most 55 characters, the rest of a longer line skipped, not yet trimmed. False
+/// at the end of the file. The text stays valid until the next read of f.
+bool ReadResultLine(TextFile& f, std::string_view& line, std::string& spare);
+/// The code under which a line as read is counted: its first character, 0 when empty.
+inline unsigned char FirstCharCode(std::string_view read) {
+  return read.empty() ? 0 : static_cast<unsigned char>(read.front());
+}
+
 /// Reads, trims, counts and sorts the lines of a file; a missing file is "File not found".
 TResultFile LoadResultFile(const std::string& name);
-/// The rest of the first sorted line containing "MENO:", after its first five
-/// characters and trimmed; empty when no line contains it.
+/// Whether a trimmed line can name the examinee: it contains "MENO:".
+bool IsNameLine(std::string_view line);
+/// The name a name line gives: the line after its first five characters, trimmed.
+TRiadok NameOfLine(std::string_view line);
+/// The name of the first sorted line containing "MENO:"; empty when no line
+/// contains it. Being the first in sorted order, that line is the smallest name
+/// line of the file in any order.
 TRiadok FindName(const TRiadky& lines, int32_t count);
 /// Whether the line occurs among the first count sorted lines.
 bool IsPresent(std::string_view line, const TRiadky& lines, int32_t count);

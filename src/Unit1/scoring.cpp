@@ -1,6 +1,9 @@
 #include "Unit1/scoring.h"
 
+#include <cstring>
+
 #include "common/errors.h"
+#include "common/textfile.h"
 
 std::array<TTaskScore, LastTask - 'a' + 1> TaskScores = {{
     {"ax", 10, 1},
@@ -26,23 +29,185 @@ TTaskScore& TaskScore(char letter) {
   return TaskScores[letter - 'a'];
 }
 
-TScoreResult ScoreResults(const std::string& candidateName, const std::string& referenceName) {
+namespace {
+
+// The reference file in file order: written by the reference solver, small,
+// so it is held whole.
+struct TReferenceFile {
+  std::vector<std::string> Lines;  // trimmed
+  TCharCounts FirstChars{};
+  int32_t Count = 0;
+};
+
+TReferenceFile ReadReference(const std::string& name) {
+  TReferenceFile reference;
+  TextFile f;
+  OpenRead(f, name);
+  std::string spare;
+  std::string_view read;
+  while (ReadResultLine(f, read, spare)) {
+    unsigned char first = FirstCharCode(read);
+    reference.FirstChars[first] = AddInt(reference.FirstChars[first], 1);
+    reference.Lines.emplace_back(TrimControls(read));
+    reference.Count = AddInt(reference.Count, 1);
+  }
+  Close(f);
+  return reference;
+}
+
+// Eight bytes at a time; a line has at most 55.
+uint64_t HashLine(std::string_view text) {
+  uint64_t h = text.size() * 0x9e3779b97f4a7c15u;
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    h = (h ^ word) * 0xbf58476d1ce4e5b9u;
+    h ^= h >> 31;
+  }
+  uint64_t rest = 0;
+  if (i < text.size()) std::memcpy(&rest, text.data() + i, text.size() - i);
+  h = (h ^ rest) * 0x94d049bb133111ebu;
+  return h ^ h >> 29;
+}
+
+// The distinct reference lines in an open-addressing table, so that every
+// candidate line is looked up in constant time whatever the file's size.
+struct TLineTable {
+  std::vector<std::string_view> Texts;  // by id
+  std::vector<int32_t> Slots;           // id + 1, or 0 when empty; a power of two of them
+  std::vector<uint64_t> Hashes;         // of the line in each slot
+  uint64_t Lengths = 0;                 // bit n set: some line is n characters long
+};
+
+// The slot that holds the text, or the empty one where it belongs.
+size_t SlotOf(const TLineTable& table, std::string_view text, uint64_t hash) {
+  size_t mask = table.Slots.size() - 1;
+  size_t i = hash & mask;
+  while (table.Slots[i] != 0 && (table.Hashes[i] != hash || table.Texts[table.Slots[i] - 1] != text))
+    i = (i + 1) & mask;
+  return i;
+}
+
+// Gives every reference line the id of its text.
+TLineTable MakeTable(const std::vector<std::string>& lines, std::vector<int32_t>& ids) {
+  TLineTable table;
+  size_t slots = 16;
+  while (slots < 2 * lines.size()) slots *= 2;
+  table.Slots.assign(slots, 0);
+  table.Hashes.assign(slots, 0);
+  ids.clear();
+  for (const std::string& line : lines) {
+    uint64_t hash = HashLine(line);
+    size_t i = SlotOf(table, line, hash);
+    if (table.Slots[i] == 0) {
+      table.Texts.push_back(line);
+      table.Slots[i] = int32_t(table.Texts.size());
+      table.Hashes[i] = hash;
+      table.Lengths |= uint64_t{1} << line.size();
+    }
+    ids.push_back(table.Slots[i] - 1);
+  }
+  return table;
+}
+
+// The id of a line equal to the text, or -1.
+int32_t Find(const TLineTable& table, std::string_view text) {
+  if ((table.Lengths >> text.size() & 1) == 0) return -1;
+  return table.Slots[SlotOf(table, text, HashLine(text))] - 1;
+}
+
+// A candidate line within the view's cap, remembered until the penalty is
+// known: its rank counts the earlier lines of its first character that were
+// matched too (or unmatched too).
+struct TCappedLine {
+  unsigned char First;
+  bool Matched;
+  int64_t Rank;
+};
+
+// What the candidate's single pass gathers.
+struct TCandidatePass {
+  int32_t Count = 0;
+  TCharCounts FirstChars{};
+  bool Named = false;
+  std::string NameLine;  // the smallest line containing "MENO:"
+  std::vector<bool> Present;  // by reference line id
+  // Details only.
+  std::vector<TCappedLine> Capped;
+  std::array<int64_t, 256> MatchedByFirst{}, UnmatchedByFirst{};
+};
+
+void ReadCandidate(TextFile& f, const TLineTable& table, TCandidatePass& pass, TScoreDetail* detail) {
+  pass.Present.assign(table.Texts.size(), false);
+  std::string spare;
+  std::string_view read;
+  while (ReadResultLine(f, read, spare)) {
+    unsigned char first = FirstCharCode(read);
+    pass.FirstChars[first] = AddInt(pass.FirstChars[first], 1);
+    pass.Count = AddInt(pass.Count, 1);
+    std::string_view line = TrimControls(read);
+    if (IsNameLine(line) && (!pass.Named || LineLess(line, pass.NameLine))) {
+      pass.NameLine.assign(line);
+      pass.Named = true;
+    }
+    int32_t id = Find(table, line);
+    if (id >= 0) pass.Present[id] = true;
+    if (detail == nullptr) continue;
+    int64_t& rank = id >= 0 ? pass.MatchedByFirst[first] : pass.UnmatchedByFirst[first];
+    if (pass.Capped.size() < size_t(kViewLineCap)) pass.Capped.push_back({first, id >= 0, rank});
+    ++rank;
+    if (id < 0) {
+      if (detail->Unmatched.size() < kUnmatchedListed) detail->Unmatched.emplace_back(line);
+      ++detail->UnmatchedCount;
+    }
+  }
+  Close(f);
+}
+
+// The candidate's marks, the penalty's share blamed by the agreed order.
+void MarkCandidate(const TCandidatePass& pass, const TCharCounts& referenceFirst, TScoreDetail& detail) {
+  for (const TCappedLine& line : pass.Capped) {
+    int64_t surplus = int64_t{pass.FirstChars[line.First]} - referenceFirst[line.First];
+    int64_t unmatched = pass.UnmatchedByFirst[line.First];
+    bool blamed = line.Matched ? surplus > unmatched && line.Rank >= pass.MatchedByFirst[line.First] - (surplus - unmatched)
+                               : surplus > 0 && line.Rank >= unmatched - surplus;
+    detail.CandidateMarks.push_back(blamed ? TLineMark::Surplus : line.Matched ? TLineMark::Matched : TLineMark::Unmatched);
+  }
+}
+
+}  // namespace
+
+TScoreResult ScoreResults(const std::string& candidateName, const std::string& referenceName,
+                          TScoreDetail* detail) {
+  if (detail != nullptr) *detail = TScoreDetail{};
   TScoreResult score;
-  TResultFile candidate = LoadResultFile(candidateName);
-  score.Name = FindName(candidate.Lines, candidate.Count);
+  // The candidate's file is opened first, so that its faults are the ones reported.
+  TextFile candidateFile;
+  OpenRead(candidateFile, candidateName);
+  TReferenceFile reference = ReadReference(referenceName);
+  std::vector<int32_t> ids;
+  TLineTable table = MakeTable(reference.Lines, ids);
+  TCandidatePass candidate;
+  ReadCandidate(candidateFile, table, candidate, detail);
+  score.Name = candidate.Named ? NameOfLine(candidate.NameLine) : TRiadok();
   if (score.Name.empty()) score.Name = kDefaultName;
-  TResultFile reference = LoadResultFile(referenceName);
 
   for (TTaskScore& s : TaskScores) {
     s.Earned = 0;
     s.MaxPoints = 0;
     s.AllFound = true;
   }
+  // Every line is judged on its own, so the file's order gives the sorted order's sums.
   for (int32_t i = 0; i < reference.Count; ++i) {
-    std::string_view line = LineAt(reference.Lines, i);
-    if (line.empty() || line[0] < 'a' || line[0] > LastTask) continue;
+    const std::string& line = reference.Lines[i];
+    bool task = !line.empty() && line[0] >= 'a' && line[0] <= LastTask;
+    if (!task) {
+      if (detail != nullptr && i < kViewLineCap) detail->ReferenceMarks.push_back(TLineMark::None);
+      continue;
+    }
     TTaskScore& s = TaskScore(line[0]);
-    bool found = s.Tag.size() >= 2 && s.Tag[1] == 'x' && IsPresent(line, candidate.Lines, candidate.Count);
+    bool found = s.Tag.size() >= 2 && s.Tag[1] == 'x' && candidate.Present[ids[i]];
     s.AllFound = s.AllFound && found;
     if (s.PerLine == 0) {
       s.MaxPoints = s.Points;
@@ -51,12 +216,16 @@ TScoreResult ScoreResults(const std::string& candidateName, const std::string& r
       s.MaxPoints = AddInt(s.MaxPoints, s.Points);
       if (found) s.Earned = AddInt(s.Earned, s.Points);
     }
+    if (detail == nullptr) continue;
+    if (i < kViewLineCap) detail->ReferenceMarks.push_back(found ? TLineMark::Found : TLineMark::Missing);
+    if (!found) detail->Missing[line[0] - 'a'].push_back(line);
   }
 
   for (size_t k = 0; k < candidate.FirstChars.size(); ++k) {
     int32_t surplus = SubInt(candidate.FirstChars[k], reference.FirstChars[k]);
     if (surplus > 0) score.Penalty = AddInt(score.Penalty, MulInt(5, surplus));
   }
+  if (detail != nullptr) MarkCandidate(candidate, reference.FirstChars, *detail);
   score.NameBonus = score.Name == "xy" ? 0 : 5;
 
   score.TotalEarned = score.NameBonus;

@@ -251,6 +251,26 @@ void ReadLn(TextFile& f) {
   }
 }
 
+std::string_view ReadStringLn(TextFile& f, int maxLen, std::string& spare) {
+  CheckInput(f);
+  // The usual line lies whole in the buffer and has no CR but the one of its
+  // line end and no Ctrl-Z: then it is its first maxLen bytes. Anything else
+  // takes the general way.
+  const char* begin = f.buffer.data() + f.pos;
+  size_t avail = f.len - f.pos;
+  if (const char* lf = static_cast<const char*>(std::memchr(begin, '\n', avail))) {
+    size_t end = size_t(lf - begin);
+    size_t content = end > 0 && begin[end - 1] == '\r' ? end - 1 : end;
+    if (maxLen >= 0 && !std::memchr(begin, '\r', content) && !std::memchr(begin, kCtrlZ, content)) {
+      f.pos += end + 1;
+      return {begin, std::min(content, size_t(maxLen))};
+    }
+  }
+  spare = ReadString(f, maxLen);
+  ReadLn(f);
+  return spare;
+}
+
 void WriteStr(TextFile& f, std::string_view s, int width) {
   CheckOutput(f);
   PutBlanks(f, long(width) - long(s.size()));

@@ -50,6 +50,10 @@ double ReadReal(TextFile& f);
 std::string ReadString(TextFile& f, int maxLen);
 /// Reads up to and including the next line end.
 void ReadLn(TextFile& f);
+/// ReadString(maxLen) and then ReadLn in one step, without a copy when it can:
+/// the text lies in f's buffer or, for a line that does not, in spare. It stays
+/// valid until the next operation on f or spare.
+std::string_view ReadStringLn(TextFile& f, int maxLen, std::string& spare);
 
 void WriteStr(TextFile& f, std::string_view s, int width = 0);
 void WriteChar(TextFile& f, char c, int width = 0);

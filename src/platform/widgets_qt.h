@@ -27,11 +27,6 @@ extern void (*ShowErrorBox)(const QString& text);
 /// Shows a run-time error's message with a full stop added.
 void ShowRunError(const std::string& message);
 
-/// A view shows at most this many lines or characters of a loaded file; a last
-/// line then tells how many lines were left out, so a huge file never stalls the window.
-constexpr int kViewLineCap = 20000;
-constexpr size_t kViewCharCap = 256u << 10;
-
 /// Places a control by its left, top, width and height in the parent's client area.
 void PlaceControl(QWidget& control, int left, int top, int width, int height);
 

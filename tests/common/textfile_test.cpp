@@ -245,4 +245,61 @@ TEST(TextFileTest, LargeFilesStreamAcrossBufferBoundaries) {
   Close(r);
 }
 
+// The lines of a file as ReadString and ReadLn read them, one at a time.
+std::vector<std::string> LinesBySteps(const std::string& name, int maxLen) {
+  std::vector<std::string> lines;
+  TextFile f;
+  OpenRead(f, name);
+  while (!Eof(f)) {
+    lines.push_back(ReadString(f, maxLen));
+    ReadLn(f);
+  }
+  return lines;
+}
+
+std::vector<std::string> LinesAtOnce(const std::string& name, int maxLen) {
+  std::vector<std::string> lines;
+  TextFile f;
+  OpenRead(f, name);
+  std::string spare;
+  while (!Eof(f)) lines.emplace_back(ReadStringLn(f, maxLen, spare));
+  return lines;
+}
+
+TEST(TextFileTest, ReadStringLnReadsAsReadStringThenReadLn) {
+  const std::string cases[] = {
+      "",
+      "a\r\nb\r\n",
+      "a\nb",
+      "x\r\n\r\n\r\n",
+      "lone\rCR\r\nCR CR LF\r\r\nend CR\r",
+      std::string(54, 'y') + "\r" + "zz\r\n" + std::string(60, 'w') + "\n",
+      "Ctrl-Z\x1a inside\r\nafter\r\n",
+      std::string(56, 'k') + "\x1a past the cut\r\nnever read\r\n",
+      "\x1a at the start\r\n",
+      std::string("NUL\0in\r\n", 9),
+      "a\r\n" + std::string(200000, 'q') + "\r\nb\r\n",  // longer than the buffer
+  };
+  for (const std::string& bytes : cases) {
+    ScopedWorkDir dir;
+    WriteBytes("in.txt", bytes);
+    for (int maxLen : {0, 5, 55, 1000}) EXPECT_EQ(LinesAtOnce("in.txt", maxLen), LinesBySteps("in.txt", maxLen)) << bytes.substr(0, 80) << " / " << maxLen;
+  }
+  // Lines of every length against the buffer's edges, with some CRs and Ctrl-Zs inside.
+  ScopedWorkDir dir;
+  std::string bytes;
+  uint32_t x = 1;
+  while (bytes.size() < 300000) {
+    x = x * 1103515245u + 12345u;
+    std::string line(size_t(x >> 20) % 90, char('a' + (x >> 8) % 26));
+    if ((x >> 4) % 50 == 0) line.insert(line.size() / 2, "\r");
+    if ((x >> 4) % 97 == 1) line.insert(line.size() / 4, "#\x1a");  // within the cut: no end
+    bytes += line + ((x >> 12) % 3 == 0 ? "\n" : "\r\n");
+  }
+  WriteBytes("in.txt", bytes + std::string(70, 'e') + "\x1a\r\nafter the end\r\n");
+  std::vector<std::string> lines = LinesBySteps("in.txt", 55);
+  EXPECT_GT(lines.size(), 5000u);
+  EXPECT_EQ(LinesAtOnce("in.txt", 55), lines);
+}
+
 }  // namespace

@@ -62,24 +62,27 @@ std::vector<std::string> TableHeader() {
 // file size limit), the table goes back to what it was: cut to its old length,
 // or removed when this write created it. So it never keeps half a row or half
 // a header (an existing table never gets a header), and never loses a row.
+// The table is appended to only when it is a regular file of one name, so no
+// row ever lands in a file the examinee's program linked there.
 void WriteTable(const std::vector<std::string>& lines, bool create) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path path = ResolveFileName(kTableName);
-  auto oldSize = create ? 0 : fs::file_size(path, ec);
-  bool known = !ec;  // only a regular file has a length to go back to
+  std::string path;  // set once the table is open: only then is there anything to undo
+  uintmax_t oldSize = 0;
   try {
     TextFile f;
     if (create) OpenWrite(f, kTableName); else OpenAppend(f, kTableName);
+    path = f.name;
+    oldSize = create ? 0 : fs::file_size(path, ec);
     for (const std::string& line : lines) {
       WriteStr(f, line);
       WriteLn(f);
     }
     Close(f);
   } catch (const RunError&) {
-    if (create && fs::is_regular_file(path, ec)) {
+    if (create && !path.empty()) {
       fs::remove(path, ec);
-    } else if (!create && known) {
+    } else if (!path.empty()) {
       auto newSize = fs::file_size(path, ec);
       if (!ec && newSize > oldSize) fs::resize_file(path, oldSize, ec);
     }
@@ -96,6 +99,9 @@ bool Evaluate(const std::string& candidateName, const std::string& referenceName
     richEdit1.AppendLine("Skontroluj menosuboru  v assign()  !!!");
     return false;
   }
+  // A candidate file that is the reference file itself (a link the program
+  // left) would score the reference against itself.
+  if (SameFile(candidateName, referenceName)) ThrowInOut(5);
   TScoreResult score = ScoreResults(candidateName, referenceName, detail);
   int32_t testNumber = AddInt(testIndex, 1);
 

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/numtext.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 TProcessInformation ProcessInformation;
 
@@ -30,7 +31,8 @@ std::string CommandLineName(const std::string& listItem) {
 
 bool RunCandidate(const std::string& listItem, int32_t timeLimit) {
   std::string commandLine = CommandLineName(listItem);
-  if (commandLine.size() > kCommandLineChars) ThrowRangeCheck();
+  // Counted in characters as the list shows the name, not in bytes.
+  if (ShownNameLength(commandLine) > kCommandLineChars) ThrowRangeCheck();
   // A negative limit is no wait time; refuse it before a program runs unwatched.
   if (timeLimit < 0) ThrowRangeCheck();
   CloseProcess(ProcessInformation);

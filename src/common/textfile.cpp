@@ -4,12 +4,11 @@
 
 #include "common/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/errors.h"
 #include "common/numtext.h"
@@ -94,25 +93,10 @@ int Release(TextFile& f) {
   return err;
 }
 
-void Open(TextFile& f, const std::string& name, int flags, TextFile::Mode mode) {
-  if (f.mode != TextFile::Mode::Closed) Close(f);
-  std::string resolved = ResolveFileName(name);
-  int fd;
-  do {
-    fd = ::open(resolved.c_str(), flags | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    // A new file that cannot be created for want of its directory has an
-    // invalid name; an existing file that is missing is not found.
-    if (errno == ENOENT && (flags & O_CREAT)) ThrowInOut(3);
-    ThrowErrno();
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    ThrowInOut(5);
-  }
-  f.name = resolved;
+// The descriptor comes from the platform's safe opening (platform/files.h):
+// only a regular file, never through a link, never blocking.
+void Attach(TextFile& f, int fd, std::string name, TextFile::Mode mode) {
+  f.name = std::move(name);
   f.fd = fd;
   f.mode = mode;
   f.buffer.assign(kBufferSize, 0);
@@ -168,15 +152,23 @@ TextFile::~TextFile() {
 }
 
 void OpenRead(TextFile& f, const std::string& name) {
-  Open(f, name, O_RDONLY, TextFile::Mode::Reading);
+  if (f.mode != TextFile::Mode::Closed) Close(f);
+  std::string resolved;
+  int fd = OpenRegularForReading(name, &resolved);
+  Attach(f, fd, resolved, TextFile::Mode::Reading);
 }
 
 void OpenWrite(TextFile& f, const std::string& name) {
-  Open(f, name, O_WRONLY | O_CREAT | O_TRUNC, TextFile::Mode::Writing);
+  if (f.mode != TextFile::Mode::Closed) Close(f);
+  int fd = CreateFreshFile(name);
+  Attach(f, fd, name, TextFile::Mode::Writing);
 }
 
 void OpenAppend(TextFile& f, const std::string& name) {
-  Open(f, name, O_WRONLY | O_APPEND, TextFile::Mode::Writing);
+  if (f.mode != TextFile::Mode::Closed) Close(f);
+  std::string resolved;
+  int fd = OpenRegularForAppending(name, &resolved);
+  Attach(f, fd, resolved, TextFile::Mode::Writing);
 }
 
 void Close(TextFile& f) {

@@ -4,7 +4,8 @@
 // does not end a line), Ctrl-Z (26) as the end of the file for the end test,
 // number reading and line skipping. Reading past the end is no error: numbers
 // read as 0, strings as empty. Every failure is a RunError with its message.
-// A TextFile closes itself when it goes out of scope, on every path.
+// A TextFile closes itself when it goes out of scope, on every path. The
+// files are opened through the platform's safe opening (platform/files.h).
 
 #include <cstdint>
 #include <cstdio>
@@ -30,11 +31,15 @@ struct TextFile {
   ~TextFile();  // closes, writing out what is buffered; never throws
 };
 
-/// Opens for reading; a missing file is "File not found". Names match without regard to case.
+/// Opens for reading; a missing file is "File not found". Names match without
+/// regard to case; of several spellings the newest is read. Only a regular file
+/// reached without a symbolic link is read, anything else is "File access denied".
 void OpenRead(TextFile& f, const std::string& name);
-/// Creates the file, or empties an existing one (matched without regard to case).
+/// Writes the file as a new one of exactly this spelling: every spelling of the
+/// name is removed first, so a link or a second name there is never written through.
 void OpenWrite(TextFile& f, const std::string& name);
 /// Opens an existing file for appending; a missing file is "File not found".
+/// Only a regular file with one name, not a link, is appended to.
 void OpenAppend(TextFile& f, const std::string& name);
 /// Writes out what is buffered and closes; an error of the write is reported.
 void Close(TextFile& f);

@@ -1,11 +1,8 @@
 #include "platform/widgets_qt.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -50,19 +47,23 @@ struct FileCloser {
   ~FileCloser() { close(fd); }
 };
 
+// Said at the place where a line longer than the view's character cap is cut.
+const QString kCutMarker = QStringLiteral("… [riadok skrátený]");
+
 // The file's lines as a view shows them: CR LF and LF end lines, a final line
 // end adds no empty line. Past the caps the bytes are only counted, never held,
-// and a last line tells how many lines were left out.
+// and a last line tells how many lines were left out; a line cut by the cap
+// ends in a marker. The file is opened as the core opens its files: a regular
+// file only, never through a link, never blocking.
 QString ReadViewText(const std::string& name) {
-  int fd = open(ResolveFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowInOut(InOutCodeFromErrno(errno));
-  FileCloser closer{fd};
+  FileCloser closer{OpenRegularForReading(name)};
   QString text;
   size_t lines = 0, leftOut = 0;
   bool full = false, pendingCR = false, restOpen = false;
+  std::string restHead;  // the first bytes past the caps: do they end the shown line?
   char chunk[1 << 16];
   for (;;) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
+    ssize_t n = read(closer.fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ThrowInOut(InOutCodeFromErrno(errno));
     if (n == 0) break;
@@ -77,12 +78,15 @@ QString ReadViewText(const std::string& name) {
       full = lines >= size_t(kViewLineCap) || size_t(text.size()) >= kViewCharCap;
     }
     if (i < n) {
+      if (restHead.size() < 2) restHead.append(chunk + i, std::min<size_t>(2 - restHead.size(), size_t(n - i)));
       leftOut += size_t(std::count(chunk + i, chunk + n, '\n'));
       restOpen = chunk[n - 1] != '\n';
     }
   }
   if (pendingCR) text += u'\r';
   if (restOpen) ++leftOut;
+  bool cut = !text.endsWith(u'\n') && !restHead.empty() && restHead[0] != '\n' && restHead.rfind("\r\n", 0) != 0;
+  if (cut) text += kCutMarker;
   if (text.endsWith(u'\n')) text.chop(1);
   if (leftOut > 0) text += QStringLiteral("\n[... ďalších %1 riadkov nezobrazených ...]").arg(leftOut);
   return text;
@@ -140,7 +144,11 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent) {
 void TListBox::Clear() { clear(); }
 
 void TListBox::Add(const std::string& fileName) {
-  auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(fileName)), this);
+  // A name that is not UTF-8 came from the system's own code page; the item
+  // keeps the bytes on disk, so the program starts whatever its name shows as.
+  QString shown = IsUtf8(fileName) ? QString::fromStdString(fileName) : DecodeCentralEuropean(fileName);
+  auto* item = new QListWidgetItem(shown, this);
+  item->setData(Qt::UserRole, QByteArray::fromStdString(fileName));
   item->setSizeHint(QSize(fontMetrics().horizontalAdvance(item->text()) + 4, kItemHeight));
 }
 
@@ -153,7 +161,7 @@ void TListBox::SetItemIndex(int index) {
   if (index >= 0 && index < count()) setCurrentRow(index);
 }
 
-std::string TListBox::Item(int index) const { return QFile::encodeName(item(index)->text()).toStdString(); }
+std::string TListBox::Item(int index) const { return item(index)->data(Qt::UserRole).toByteArray().toStdString(); }
 
 TEdit::TEdit(QWidget* parent, const QString& text) : QLineEdit(text, parent) {}
 

@@ -45,7 +45,8 @@ struct TRadioGroup : QGroupBox {
   QButtonGroup Buttons;
 };
 
-/// Single selection, unsorted; item texts are file names.
+/// Single selection, unsorted; items are file names, shown decoded and kept as
+/// the bytes on disk (Item gives the bytes).
 struct TListBox : QListWidget {
   explicit TListBox(QWidget* parent);
   void Clear();

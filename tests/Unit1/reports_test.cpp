@@ -8,11 +8,14 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "Unit1/result_lines.h"
 #include "Unit1/unit1.h"
+#include "../common/run_error.h"
 #include "common/errors.h"
 
 namespace {
@@ -198,6 +201,48 @@ TEST(EvaluateTest, TableThatCannotTakeTheRowKeepsWhatItHeld) {
     ASSERT_TRUE(v.Evaluate(0)) << c.what;
     std::string row = "5 10  0  0  0  0  0  0  0  0  0  0  0  0  0   0   15   15    0    0 1 Ann\r\n";
     EXPECT_EQ(ReadBytes("vysledky.vys"), (c.tableExists ? earlier : kHeader) + row) << c.what;
+  }
+}
+
+// What the examinee's program can leave in place of the table or of its own
+// result file: the evaluation stops with "File access denied", writes no row
+// anywhere, and the file behind a link or a second name keeps its bytes.
+TEST(EvaluateTest, LinksAndPipesTakeNoRowAndForgeNoScore) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+  } cases[] = {
+      {"the table is a link", [] { std::filesystem::create_symlink("other.txt", "vysledky.vys"); }},
+      {"the table is a dangling link", [] { std::filesystem::create_symlink("nowhere.txt", "vysledky.vys"); }},
+      {"the table has a second name", [] { std::filesystem::create_hard_link("other.txt", "vysledky.vys"); }},
+      {"the table is a named pipe", [] { ASSERT_EQ(0, mkfifo("vysledky.vys", 0666)); }},
+      {"the result file is the reference file", [] {
+         std::filesystem::remove("Kraj.out");
+         std::filesystem::create_hard_link("pp.pp", "Kraj.out");
+       }},
+      {"the result file links to the reference file", [] {
+         std::filesystem::remove("Kraj.out");
+         std::filesystem::create_symlink("pp.pp", "Kraj.out");
+       }},
+      {"the result file is a named pipe", [] {
+         std::filesystem::remove("Kraj.out");
+         ASSERT_EQ(0, mkfifo("Kraj.out", 0666));
+       }},
+  };
+  for (const Case& c : cases) {
+    ScopedWorkDir dir;
+    WriteLines("Kraj.out", {"MENO: Ann"});
+    WriteLines("pp.pp", {"a) 1", "MENO:"});
+    WriteBytes("other.txt", "other\r\n");
+    c.plant();
+    Views v;
+    EXPECT_EQ(ErrorOf([&] { v.Evaluate(0); }), "File access denied") << c.what;
+    EXPECT_EQ(ReadBytes("other.txt"), "other\r\n") << c.what;
+    // No table was made, and none was written through.
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status("vysledky.vys"))) {
+      EXPECT_EQ(ReadBytes("vysledky.vys"), "other\r\n") << c.what;
+    }
+    EXPECT_EQ(v.memo2.Content, "") << c.what;
   }
 }
 

@@ -32,7 +32,7 @@ TEST(RunCommand, TimeLimitText) {
     const char* text;
     int32_t limit;
   } cases[] = {{"2500", 2500}, {" 2500", 2500}, {"2500 ", 1000}, {"2,5", 1000}, {"", 1000},
-               {"_Mlyn.Pec", 1000}, {"$3E8", 1000}, {"0x10", 16}, {"-5", -5}, {"0", 0}};
+               {"_Mlyn.Pec", 1000}, {"$9C4", 2500}, {"0x10", 16}, {"-5", -5}, {"0", 0}};
   for (const Case& c : cases) EXPECT_EQ(c.limit, TimeLimitFromText(c.text)) << '"' << c.text << '"';
 }
 
@@ -63,6 +63,14 @@ TEST(RunCommand, CommandLineOfAtMost32Characters) {
   EXPECT_EQ("Range check error", RangeMessage(name29 + ".exe", 5000));
   EXPECT_FALSE(fs::exists("Kraj.out"));  // nothing started
   EXPECT_EQ(0.25, CandidateRunTime);
+
+  // Characters as the name shows them count, not bytes: "ú" is two bytes in UTF-8.
+  const std::string utf28 = std::string(27, 'k') + "\xc3\xba", utf29 = std::string(28, 'k') + "\xc3\xba";
+  InstallFixture("writer", utf28 + ".exe");
+  InstallFixture("writer", utf29 + ".exe");
+  EXPECT_FALSE(RunCandidate(utf28 + ".exe", 5000));
+  EXPECT_TRUE(fs::exists("Kraj.out"));
+  EXPECT_EQ("Range check error", RangeMessage(utf29 + ".exe", 5000));
 }
 
 TEST(RunCommand, NegativeLimitIsRefusedBeforeTheStart) {

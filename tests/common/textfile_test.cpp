@@ -1,8 +1,10 @@
 #include "common/textfile.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 
+#include <filesystem>
 #include <functional>
 #include <variant>
 
@@ -140,10 +142,12 @@ TEST(TextFileTest, OpenWriteEmptiesAndAppendContinuesIgnoringCase) {
   WriteLn(f);
   Close(f);
   EXPECT_EQ(ReadBytes("Kraj.out"), "old line\r\nnew\r\n");
+  // Writing makes the given spelling the only one.
   OpenWrite(f, "kraj.OUT");
   WriteStr(f, "only");
   Close(f);
-  EXPECT_EQ(ReadBytes("Kraj.out"), "only");
+  EXPECT_FALSE(std::filesystem::exists("Kraj.out"));
+  EXPECT_EQ(ReadBytes("kraj.OUT"), "only");
   OpenRead(f, "KRAJ.out");
   EXPECT_EQ(ReadString(f, 80), "only");
   Close(f);
@@ -182,11 +186,21 @@ TEST(TextFileTest, FileErrorsWithTheirMessages) {
 }
 
 TEST(TextFileTest, DiskFullIsReported) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // A file size limit fails the write part-way, as a full disk does.
+  ScopedWorkDir dir;
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 3;
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limited);
   TextFile f;
-  OpenWrite(f, "/dev/full");
-  WriteStr(f, "x");
-  EXPECT_EQ(ErrorOf([&] { Close(f); }), "Disk full");
+  OpenWrite(f, "out.txt");
+  WriteStr(f, "more than three");
+  std::string error = ErrorOf([&] { Close(f); });
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(error, "Disk full");
   EXPECT_EQ(f.mode, TextFile::Mode::Closed);  // closed all the same
 }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "common/errors.h"
 #include "support/workdir.h"
@@ -51,6 +54,25 @@ TEST(ReferenceTest, ErrorLeavesNoFileOpenAndKeepsWrittenLines) {
   // The run can be repeated at once: nothing stays blocked.
   WriteTestInput(0);
   EXPECT_NO_THROW(RunReference("pp.pp"));
+}
+
+// With "VSTUP.IN" and "vstup.in" side by side, the newer is the input, in
+// either order; the reference file leaves no twin of another spelling.
+TEST(ReferenceTest, OfTwoSpellingsOfTheInputTheNewerIsRead) {
+  namespace fs = std::filesystem;
+  fs::path data = BELVIK_TEST_DATA;
+  for (bool upperIsNewer : {true, false}) {
+    ScopedWorkDir dir;
+    fs::copy_file(data / "set1" / "VSTUP.IN", "VSTUP.IN");
+    fs::copy_file(data / "set2" / "VSTUP.IN", "vstup.in");
+    timespec older[2] = {{1000, 0}, {1000, 0}}, newer[2] = {{2000, 0}, {2000, 0}};
+    utimensat(AT_FDCWD, "VSTUP.IN", upperIsNewer ? newer : older, 0);
+    utimensat(AT_FDCWD, "vstup.in", upperIsNewer ? older : newer, 0);
+    WriteBytes("PP.PP", "stale twin");
+    RunReference("pp.pp");
+    EXPECT_EQ(ReadBytes("pp.pp"), ReadBytes(data / (upperIsNewer ? "set1" : "set2") / "expected")) << upperIsNewer;
+    EXPECT_FALSE(fs::exists("PP.PP"));
+  }
 }
 
 }  // namespace

@@ -59,9 +59,11 @@ TEST_F(TestSetsTest, IndexOutsideTheRangeMeansTheMediumTest) {
 
 TEST_F(TestSetsTest, ReplacesAnExistingFileOfAnyLetterCase) {
   WriteBytes("vstup.in", std::string(5000, 'x'));
+  WriteBytes("Vstup.In", "stale");
   WriteTestInput(0);
-  EXPECT_EQ(ReadBytes("vstup.in"), kExpected[0]);
-  EXPECT_FALSE(std::filesystem::exists("VSTUP.IN") && !std::filesystem::equivalent("VSTUP.IN", "vstup.in"));
+  EXPECT_EQ(ReadBytes("VSTUP.IN"), kExpected[0]);
+  EXPECT_FALSE(std::filesystem::exists("vstup.in"));  // no stale twin stays
+  EXPECT_FALSE(std::filesystem::exists("Vstup.In"));
 }
 
 TEST_F(TestSetsTest, AccessCodeSwitchesToTheSecondGroupOnlyWhenExact) {

@@ -4,7 +4,12 @@
 
 #include "Unit1/Form1_qt.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QKeySequence>
@@ -388,6 +393,120 @@ TEST_F(Window, ErrorInEvaluationLeavesTheWindowUsable) {
   EXPECT_EQ(1u, errorBoxes.size());
   EXPECT_FALSE(f.Memo2->toPlainText().isEmpty());
   EXPECT_EQ(f.Button1, f.focusWidget());
+}
+
+// Makes the delete of a file fail as it does for a file in use or read-only:
+// the file becomes immutable (as root, who may delete anything else), or its
+// directory read-only. Undone at the end of the scope.
+struct UndeletableFile {
+  std::string name;
+  bool immutable = false, readOnlyDir = false;
+  explicit UndeletableFile(const std::string& file) : name(file) {
+    int fd = open(name.c_str(), O_RDONLY);
+    int flags = 0;
+    if (geteuid() == 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      immutable = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    if (!immutable && geteuid() != 0) readOnlyDir = chmod(".", 0555) == 0;
+  }
+  bool Works() const { return immutable || readOnlyDir; }
+  ~UndeletableFile() {
+    if (readOnlyDir) chmod(".", 0755);
+    if (!immutable) return;
+    int fd = open(name.c_str(), O_RDONLY);
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    close(fd);
+  }
+};
+
+TEST_F(Window, FailedDeleteOfZenitStopsPrepareAfterTheAccessCodeTookEffect) {
+  WriteBytes("Zenit.OUT", "stale");
+  UndeletableFile undeletable("Zenit.OUT");
+  if (!undeletable.Works()) GTEST_SKIP() << "no way here to make a delete fail";
+  TForm1& f = Open();
+  f.Edit1->setText(QStringLiteral("_Mlyn.Pec"));
+  f.Memo2->AppendLine("old report");
+  CandidateRunTime = 0.5;
+  Click(f.Button1);
+  EXPECT_EQ(std::vector<QString>{QStringLiteral("File access denied.")}, errorBoxes);
+  // The access code took effect before the delete ...
+  EXPECT_EQ(3, GroupOffset);
+  EXPECT_TRUE(f.Label6->isVisible());
+  EXPECT_EQ(QStringLiteral("1000"), f.Edit1->text());
+  // ... and nothing after it happened.
+  EXPECT_EQ(0.5, CandidateRunTime);
+  EXPECT_FALSE(FileExists("VSTUP.IN"));
+  EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(QStringLiteral("old report"), f.Memo2->toPlainText());
+  EXPECT_NE(f.Button4, f.focusWidget());
+}
+
+TEST_F(Window, PrepareShowsTheInputJustWrittenNotAStaleTwin) {
+  // A stale lower-case twin, even one that looks newer, is gone after the prepare.
+  WriteBytes("vstup.in", "stale\r\n");
+  timespec future[2] = {{time(nullptr) + 3600, 0}, {time(nullptr) + 3600, 0}};
+  utimensat(AT_FDCWD, "vstup.in", future, 0);
+  TForm1& f = Open();
+  Click(f.Button1);
+  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_EQ(QString::fromLatin1(TestSets[0][0]), Lines(f.Memo1).value(0));
+  EXPECT_EQ(std::vector<std::string>{"VSTUP.IN"}, ListEntriesWithSuffix(".in"));
+}
+
+// The run time of an earlier run is forgotten by the prepare, so the
+// evaluation after it reports candidate time 0 in the report and the table.
+TEST_F(Window, RunThenPrepareThenEvaluateReportsCandidateTimeZero) {
+  InstallFixture("writer", "writer.exe");
+  TForm1& f = Open();
+  Click(f.Button4);
+  EXPECT_GT(CandidateRunTime, 0);
+  Click(f.Button1);
+  Click(f.Button3);
+  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_TRUE(Lines(f.Memo2).last().startsWith(QStringLiteral("Cas:")));
+  EXPECT_TRUE(Lines(f.Memo2).last().endsWith(QStringLiteral("     0")));
+  // The row: bonus, 14 letters, penalty, earned, maximum, then the candidate time.
+  QStringList row = FileText("vysledky.vys").split(u'\n').last().split(u' ', Qt::SkipEmptyParts);
+  ASSERT_GT(row.size(), 19);
+  EXPECT_EQ(QStringLiteral("0"), row[18]);
+}
+
+// A newer answer under another letter case is the one scored and shown.
+TEST_F(Window, TheNewerSpellingOfTheResultFileIsScored) {
+  InstallFixture("planter", "lowercase.exe");
+  TForm1& f = Open();
+  Click(f.Button4);
+  Click(f.Button3);
+  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_EQ(QStringLiteral("1.Fresh Writer"), Lines(f.Memo2).value(0));
+  EXPECT_EQ(FileText("kraj.out"), f.RichEdit1->toPlainText());
+}
+
+// A name in the system's code page shows decoded and starts as it is on disk;
+// a UTF-8 name counts in the characters it shows for the 32-character limit.
+TEST_F(Window, ProgramNamesShowAndStartAsTheyAreOnDisk) {
+  const std::string codePage = "\xfaloha.exe";                                // "úloha.exe"
+  const std::string utf8 = std::string(27, 'k') + "\xc3\xba.exe";              // 28 characters before ".exe"
+  InstallFixture("writer", codePage);
+  InstallFixture("writer", utf8);
+  TForm1& f = Open();
+  QStringList items = ListItems(f.ListBox1);
+  ASSERT_TRUE(items.contains(QStringLiteral("úloha.exe"))) << items.join(u',').toStdString();
+  ASSERT_TRUE(items.contains(QString(27, u'k') + QStringLiteral("ú.exe")));
+  for (const QString& shown : {QStringLiteral("úloha.exe"), QString(27, u'k') + QStringLiteral("ú.exe")}) {
+    SCOPED_TRACE(shown.toStdString());
+    fs::remove("Kraj.out");
+    f.ListBox1->setCurrentRow(int(items.indexOf(shown)));
+    Click(f.Button4);
+    EXPECT_TRUE(errorBoxes.empty());
+    EXPECT_TRUE(fs::exists("Kraj.out"));
+  }
 }
 
 }  // namespace

@@ -71,11 +71,27 @@ TEST(Views, HugeFileShowsItsFirstPartAndCountsTheRest) {
   EXPECT_EQ(QStringLiteral("b) 1"), lines[kViewLineCap - 1]);
   EXPECT_EQ(QStringLiteral("[... ďalších 4 riadkov nezobrazených ...]"), lines.last());
 
-  // One endless line is cut by characters instead.
+  // Long lines are cut by characters instead, and the cut line says so.
+  const QString cut = QStringLiteral("… [riadok skrátený]");
   WriteBytes("Kraj.out", std::string(kViewCharCap * 2, 'x'));
   view.LoadFromFile("Kraj.out");
-  EXPECT_EQ(qsizetype(kViewCharCap), view.toPlainText().section(u'\n', 0, 0).size());
+  EXPECT_EQ(QString(qsizetype(kViewCharCap), u'x') + cut, view.toPlainText().section(u'\n', 0, 0));
   EXPECT_EQ(QStringLiteral("[... ďalších 1 riadkov nezobrazených ...]"), view.toPlainText().section(u'\n', 1));
+
+  std::string tenLines;
+  for (int i = 0; i < 10; ++i) tenLines += std::string(100000, char('0' + i)) + "\r\n";
+  WriteBytes("Kraj.out", tenLines);
+  view.LoadFromFile("Kraj.out");
+  lines = view.toPlainText().split(u'\n');
+  ASSERT_EQ(4, lines.size());
+  EXPECT_EQ(QString(100000, u'1'), lines[1]);
+  EXPECT_EQ(QString(kViewCharCap - 200002, u'2') + cut, lines[2]);
+  EXPECT_EQ(QStringLiteral("[... ďalších 8 riadkov nezobrazených ...]"), lines[3]);
+
+  // A line that ends exactly at the cap is whole: no marker.
+  WriteBytes("Kraj.out", std::string(kViewCharCap, 'y') + "\r\nnext\r\n");
+  view.LoadFromFile("Kraj.out");
+  EXPECT_EQ(QString(qsizetype(kViewCharCap), u'y'), view.toPlainText().section(u'\n', 0, 0));
 }
 
 TEST(Views, MissingFileIsFileNotFound) {

@@ -2,7 +2,8 @@
 // The command-line front: a table of commands over the same core as the
 // window. Each command lives in its own source and registers itself; a
 // RunError thrown by a command is printed with a full stop and exits 1, a
-// usage error prints the usage and exits 2.
+// usage error prints the usage to standard error and exits 2. "--help" prints
+// the usage to standard output and exits 0, "--version" the version.
 
 #include <string>
 #include <vector>

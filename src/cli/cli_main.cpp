@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,10 +16,16 @@ std::map<std::string, CliCommand>& Commands() {
   return commands;
 }
 
-int PrintUsage() {
-  std::fprintf(stderr, "usage: belvik-cli COMMAND [ARGS]\n");
-  for (const auto& [name, command] : Commands()) std::fprintf(stderr, "  belvik-cli %s %s\n", name.c_str(), command.usage);
-  return 2;
+// The whole usage: to standard output when asked for, to standard error after a mistake.
+void PrintUsage(FILE* out) {
+  std::fprintf(out, "usage: belvik-cli COMMAND [ARGS]\n       belvik-cli --help | --version\ncommands:\n");
+  for (const auto& [name, command] : Commands()) std::fprintf(out, "  belvik-cli %s %s\n", name.c_str(), command.usage);
+  std::fprintf(out, "Every command works in the current directory; 'belvik-cli COMMAND --help' shows one.\n");
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  return std::find(args.begin(), args.end(), "--help") != args.end() ||
+         std::find(args.begin(), args.end(), "-h") != args.end();
 }
 
 }  // namespace
@@ -68,10 +75,25 @@ bool TakeCodeOption(std::vector<std::string>& args) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) return PrintUsage();
-  auto it = Commands().find(argv[1]);
-  if (it == Commands().end()) return PrintUsage();
+  std::string first = argc > 1 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("belvik-cli %s\n", BELVIK_VERSION);
+    return 0;
+  }
+  auto it = Commands().find(first);
+  if (it == Commands().end()) {
+    PrintUsage(stderr);
+    return 2;
+  }
   std::vector<std::string> args(argv + 2, argv + argc);
+  if (AsksForHelp(args)) {
+    std::printf("usage: belvik-cli %s %s\n", it->second.name, it->second.usage);
+    return 0;
+  }
   try {
     return it->second.run(args);
   } catch (const RunError& e) {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "support/cli.h"
 
@@ -39,6 +40,36 @@ TEST(CliTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("usage"), std::string::npos) << args;
   }
+}
+
+// Help and version are answers, not mistakes: standard output and status 0.
+TEST(CliTest, HelpAndVersionGoToStandardOutput) {
+  ScopedWorkDir dir;
+  CliResult all = RunCli("--help");
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(all.out.rfind("usage: belvik-cli COMMAND [ARGS]\n", 0), 0u) << all.out;
+  for (const char* command : {"input", "reference", "evaluate", "run", "check"})
+    EXPECT_NE(all.out.find(std::string("\n  belvik-cli ") + command + " "), std::string::npos) << command;
+  EXPECT_EQ(RunCli("-h").out, all.out);
+
+  struct Case {
+    const char* args;
+    const char* out;
+  } cases[] = {
+      {"input --help", "usage: belvik-cli input TEST [--code CODE]\n"},
+      {"run writer.exe --help", "usage: belvik-cli run PROGRAM [--test N] [--limit MS] [--code CODE]\n"},
+      {"evaluate -h", "usage: belvik-cli evaluate [--test N] [--code CODE]\n"},
+      {"--version", "belvik-cli " BELVIK_VERSION "\n"},
+  };
+  for (const Case& c : cases) {
+    CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+  // Asking for help does nothing else.
+  EXPECT_FALSE(std::filesystem::exists("VSTUP.IN"));
 }
 
 TEST(CliTest, ReferenceWithoutInputReportsFileNotFound) {

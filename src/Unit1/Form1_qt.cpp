@@ -18,9 +18,12 @@ namespace {
 // the named font is missing the nearest of its kind serves.
 QFont WindowFont(int pixels = 11, bool bold = false) {
   QFont font;
-  // Arial's metric twins come closest to the named font's narrow letters.
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+  // The named font sets its texts tight; Arial's metric twins run about 5 %
+  // wider and would cut "2 Stredne ťažký" in its 97-pixel group, so a narrow
+  // twin stands in first and every text keeps the room the form gave it.
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans Narrow"),
+                    QStringLiteral("Arial Narrow"), QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Unit1/result_file.h"
+#include "fuzz_workdir.h"
 #include "Unit1/scoring.h"
 
 namespace {
@@ -27,13 +28,7 @@ void WriteBytes(const char* name, const uint8_t* data, size_t size) {
 // every kind: name, per-line and all-or-nothing letters, a repeated line, a
 // line of no letter.
 int32_t Setup() {
-  char pattern[] = "/tmp/belvik-fuzz-XXXXXX";
-  static std::filesystem::path dir = mkdtemp(pattern);
-  std::filesystem::current_path(dir);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  });
+  EnterFuzzWorkDir();
   std::string reference =
       "MENO: Novy Ziak 1A G.Obec\r\na) Kocurkovsky programatorsky institut.\r\nb) 7 22 11 34\r\nb) 7 22 11 34\r\n"
       "f) 5 3 4 6 7 8 9 1 2\r\nj) 1 2 3\r\nj) 4 5 6\r\nk) 9 8 7\r\nn) 0 1 1 0\r\nZ\r\n";

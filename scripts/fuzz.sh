@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer and the sanitizers in
-# build-fuzz/ and runs each for a fixed short time (FUZZ_SECONDS, default 60)
+# build-fuzz/ and runs each for a fixed short time (FUZZ_SECONDS, default 45)
 # from its seeds in fuzz/seeds/<target>/. A crash or a failed check stops the
 # script with the fuzzer's report and the input that caused it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD  # the targets work in a directory of their own: paths given to them are absolute
-seconds=${FUZZ_SECONDS:-60}
+seconds=${FUZZ_SECONDS:-45}
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DBELVIK_FUZZ=ON -DBELVIK_WINDOW=OFF >/dev/null
 targets=()

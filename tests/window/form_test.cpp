@@ -509,4 +509,39 @@ TEST_F(Window, ProgramNamesShowAndStartAsTheyAreOnDisk) {
   }
 }
 
+// Programs that leave links and pipes where the bench reads and writes: the
+// window never hangs, shows the clear error or an honest score, and stays usable.
+TEST_F(Window, LinksAndPipesLeftByTheProgramForgeNothingAndBlockNothing) {
+  struct Case {
+    const char* program;
+    const char* error;    // the error box, or nullptr for an evaluation that succeeds
+    const char* aLine;    // then the report's a) line
+  } cases[] = {
+      {"linkref.exe", nullptr, "a:   10     0"},
+      {"linkout.exe", "File access denied.", nullptr},
+      {"fifoout.exe", "File access denied.", nullptr},
+      {"fifotable.exe", "File access denied.", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    ScopedWorkDir caseDir;
+    InstallFixture("planter", c.program);
+    errorBoxes.clear();
+    TForm1& f = Open();
+    Click(f.Button4);
+    Click(f.Button3);
+    if (c.error) {
+      EXPECT_EQ(std::vector<QString>{QString::fromLatin1(c.error)}, errorBoxes);
+      EXPECT_TRUE(f.Memo2->toPlainText().isEmpty());
+    } else {
+      EXPECT_TRUE(errorBoxes.empty());
+      EXPECT_EQ(QString::fromLatin1(c.aLine), Lines(f.Memo2).value(1));
+    }
+    // Still usable: a prepare does its whole work.
+    Click(f.Button1);
+    EXPECT_EQ(kTestSetLines, Lines(f.Memo1).size());
+    form.reset();
+  }
+}
+
 }  // namespace

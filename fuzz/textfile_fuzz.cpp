@@ -1,7 +1,8 @@
 // Number and line reading of text files on arbitrary bytes. The input's first
 // byte says how many of the following bytes are a script of reads (integer,
 // real, string of some length, line skip, end test); the rest is the file.
-// Every read either gives a value or fails with "Invalid numeric input", and
+// Every read either gives a value or fails with "Invalid numeric input" (a real
+// beyond the range of a double with its floating-point error), and
 // what it gives holds the reading rules: a string has no line end in it and
 // is no longer than asked, the end test does not move, past the end numbers
 // are 0 and strings empty, and an integer read back from its own text is the
@@ -67,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 4: break;
       }
     } catch (const RunError& e) {
-      Check(std::strcmp(e.what(), "Invalid numeric input") == 0);
+      // A real beyond the double's range fails as the arithmetic does when it is stored.
+      const std::string message = e.what();
+      Check(message == "Invalid numeric input" ||
+            (op == 1 && (message == "Floating point overflow" || message == "Invalid floating point operation")));
     }
   }
   Close(f);

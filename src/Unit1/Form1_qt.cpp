@@ -163,6 +163,7 @@ void TForm1::Button4Click(QObject*) {
   // Blocks the window until the program ends or the limit passes.
   if (RunCandidate(ListBox1->Item(ListBox1->ItemIndex()), TimeLimit))
     RichEdit1->AppendLine(TimeLimitLine(TimeLimit));
+  for (const std::string& line : RunFactsLines(LastRunFacts)) RichEdit1->AppendLine(line);
   Button3->setFocus();
 }
 

@@ -7,5 +7,6 @@
 void PrepareInput(int32_t testIndex) {
   if (FileExists("Zenit.OUT")) DeleteFile("Zenit.OUT");
   CandidateRunTime = 0;
+  LastRunFacts = TRunFacts{};
   WriteTestInput(testIndex);
 }

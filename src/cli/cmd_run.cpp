@@ -12,6 +12,7 @@
 #include "Unit1/run_command.h"
 #include "Unit1/unit1.h"
 #include "cli/cli.h"
+#include "common/codepage.h"
 #include "common/real.h"
 #include "u110/testsets.h"
 
@@ -44,12 +45,19 @@ void PrintLine(const std::string& line) {
   std::fputc('\n', stdout);
 }
 
+// The run's own lines are the bench's words to the user: in UTF-8 for a terminal.
+void PrintRunLines(const TPlainView& richEdit1) {
+  for (const std::string& line : richEdit1.Lines) PrintLine(CentralEuropeanToUtf8(line));
+}
+
 // The run command's steps after the limit: input written, program run and
-// timed; the time-limit line goes to the view as in the window.
+// timed; the time-limit line and how the program ended go to the view as in
+// the window.
 void RunStep(const RunOptions& options, TTextView& richEdit1) {
   TimeLimit = TimeLimitFromText(options.limitText);
   WriteTestInput(options.testIndex);
   if (RunCandidate(options.program, TimeLimit)) richEdit1.AppendLine(TimeLimitLine(TimeLimit));
+  for (const std::string& line : RunFactsLines(LastRunFacts)) richEdit1.AppendLine(line);
 }
 
 int RunRun(const std::vector<std::string>& given) {
@@ -58,7 +66,7 @@ int RunRun(const std::vector<std::string>& given) {
   TPlainView richEdit1;
   RunStep(options, richEdit1);
   std::printf("run time: %.3f ms\n", double(CandidateRunTime * 86400000.0));
-  for (const std::string& line : richEdit1.Lines) PrintLine(line);
+  PrintRunLines(richEdit1);
   return 0;
 }
 
@@ -68,7 +76,7 @@ int RunCheck(const std::vector<std::string>& given) {
   TPlainView richEdit1, richEdit2, memo2;
   PrepareInput(options.testIndex);
   RunStep(options, richEdit1);
-  for (const std::string& line : richEdit1.Lines) PrintLine(line);
+  PrintRunLines(richEdit1);
   richEdit1.Clear();
   if (!EvaluateCommand(options.testIndex, richEdit1, richEdit2, memo2)) {
     for (const std::string& line : richEdit1.Lines) PrintLine(line);

@@ -41,11 +41,12 @@ const char* const kInputFileName = "VSTUP.IN";
 
 std::string AccessCode() {
   const char* setting = std::getenv("BELVIK_ACCESS_CODE");
-  return setting ? setting : "_Mlyn.Pec";
+  // An empty setting is one left unset, not a code that an empty field would match.
+  return setting != nullptr && *setting != '\0' ? setting : "_Mlyn.Pec";
 }
 
 bool EnterAccessCode(const std::string& text) {
-  if (text != AccessCode()) return false;
+  if (text.empty() || text != AccessCode()) return false;
   GroupOffset = 3;
   return true;
 }

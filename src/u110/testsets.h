@@ -18,9 +18,10 @@ extern const std::array<int, kTestSetCount> TestLineCounts;
 extern int32_t GroupOffset;
 
 /// The access code setting: the environment variable BELVIK_ACCESS_CODE, or the
-/// delivered value when it is not set.
+/// delivered value when it is unset or empty. Candidate programs never see it.
 std::string AccessCode();
-/// When text equals the access code exactly, switches to the second group and returns true.
+/// When text equals the access code exactly, switches to the second group and
+/// returns true. An empty text never matches.
 bool EnterAccessCode(const std::string& text);
 
 /// The input file's name as candidate programs are told to open it.

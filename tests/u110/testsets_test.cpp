@@ -85,6 +85,18 @@ TEST_F(TestSetsTest, AccessCodeComesFromTheSetting) {
   unsetenv("BELVIK_ACCESS_CODE");
 }
 
+// An empty setting is no code: the delivered one applies, and an empty field
+// (the way to run with the default limit) never switches the group.
+TEST_F(TestSetsTest, EmptySettingCountsAsUnset) {
+  setenv("BELVIK_ACCESS_CODE", "", 1);
+  EXPECT_EQ("_Mlyn.Pec", AccessCode());
+  EXPECT_FALSE(EnterAccessCode(""));
+  EXPECT_EQ(GroupOffset, 0);
+  EXPECT_TRUE(EnterAccessCode("_Mlyn.Pec"));
+  EXPECT_EQ(GroupOffset, 3);
+  unsetenv("BELVIK_ACCESS_CODE");
+}
+
 TEST_F(TestSetsTest, UnwritableDirectoryIsAnAccessError) {
   std::filesystem::create_directory("VSTUP.IN");  // a directory in the file's place
   try {

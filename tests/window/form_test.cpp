@@ -231,7 +231,8 @@ TEST_F(Window, AccessCodeIsRecognisedOnlyExactly) {
   }
 }
 
-TEST_F(Window, RunOfAQuickProgramLeavesTheViewAlone) {
+// A program that ends well within the limit adds only its CPU time and memory.
+TEST_F(Window, RunOfAQuickProgramAddsOnlyItsCpuTimeAndMemory) {
   InstallFixture("writer", "writer.exe");
   TForm1& f = Open();
   f.RadioGroup1->SetItemIndex(2);
@@ -239,7 +240,9 @@ TEST_F(Window, RunOfAQuickProgramLeavesTheViewAlone) {
   EXPECT_TRUE(errorBoxes.empty());
   EXPECT_TRUE(fs::exists("Kraj.out"));
   EXPECT_EQ(QString::fromLatin1(TestSets[2][0]), FileText("vstup.in").section(u'\n', 0, 0));
-  EXPECT_EQ(QStringList({QString(), QString()}), Lines(f.RichEdit1));
+  EXPECT_EQ(3, Lines(f.RichEdit1).size());
+  EXPECT_TRUE(Lines(f.RichEdit1).last().startsWith(QStringLiteral("Čas CPU: "))) << Lines(f.RichEdit1).last().toStdString();
+  EXPECT_TRUE(Lines(f.RichEdit1).last().endsWith(QStringLiteral(" KiB."))) << Lines(f.RichEdit1).last().toStdString();
   EXPECT_GT(CandidateRunTime, 0);
   EXPECT_LT(CandidateRunTime * kMsPerDay, 1000);
   EXPECT_EQ(f.Button3, f.focusWidget());
@@ -260,8 +263,9 @@ TEST_F(Window, RunPastTheLimitEndsTheProgramAndSaysSo) {
     f.Edit1->setText(QString::fromLatin1(c.limitText));
     Click(f.Button4);
     EXPECT_EQ(c.limit, TimeLimit);
-    EXPECT_EQ(QStringLiteral("Prekroceny TimeLimit: %1 msec").arg(c.limit), Lines(f.RichEdit1).last());
-    EXPECT_EQ(3, Lines(f.RichEdit1).size());
+    ASSERT_EQ(4, Lines(f.RichEdit1).size());
+    EXPECT_EQ(QStringLiteral("Prekroceny TimeLimit: %1 msec").arg(c.limit), Lines(f.RichEdit1)[2]);
+    EXPECT_TRUE(Lines(f.RichEdit1)[3].startsWith(QStringLiteral("Čas CPU: ")));
     EXPECT_GE(CandidateRunTime * kMsPerDay, c.limit);
     EXPECT_EQ(f.Button3, f.focusWidget());
     // Limit 0 may end the program before it wrote anything; then nothing of it can be left either.
@@ -272,6 +276,8 @@ TEST_F(Window, RunPastTheLimitEndsTheProgramAndSaysSo) {
   }
 }
 
+// A program that cannot be started is no error box: the run goes on as if it
+// ended at once, and the view says why it did not start.
 TEST_F(Window, RunOfAMissingProgramGoesOnAsIfItEndedAtOnce) {
   InstallFixture("quick", "gone.exe");
   TForm1& f = Open();
@@ -279,9 +285,33 @@ TEST_F(Window, RunOfAMissingProgramGoesOnAsIfItEndedAtOnce) {
   CandidateRunTime = 0.5;
   Click(f.Button4);
   EXPECT_TRUE(errorBoxes.empty());
-  EXPECT_EQ(QStringList({QString(), QString()}), Lines(f.RichEdit1));
+  EXPECT_EQ(QStringList({QString(), QString(), QStringLiteral("Program sa nepodarilo spustiť: súbor neexistuje.")}),
+            Lines(f.RichEdit1));
   EXPECT_LT(CandidateRunTime * kMsPerDay, 100);
   EXPECT_EQ(f.Button3, f.focusWidget());
+}
+
+// How the program ended shows in the view, in Slovak, before its CPU time.
+TEST_F(Window, RunSaysHowTheProgramEnded) {
+  struct Case {
+    const char* fixture;
+    const char* name;
+    QString line;
+  } cases[] = {{"ending", "segv.exe", QStringLiteral("Program ukončil signál 11 (SIGSEGV, neplatný prístup do pamäte).")},
+               {"ending", "exit3.exe", QStringLiteral("Program skončil s kódom 3.")},
+               {"writer", "plain.exe", QStringLiteral("Program sa nepodarilo spustiť: súbor nie je spustiteľný.")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorkDir caseDir;
+    InstallFixture(c.fixture, c.name);
+    if (std::string(c.name) == "plain.exe") fs::permissions(c.name, fs::perms::all, fs::perm_options::remove);
+    TForm1& f = Open();
+    Click(f.Button4);
+    EXPECT_TRUE(errorBoxes.empty());
+    ASSERT_GE(Lines(f.RichEdit1).size(), 3);
+    EXPECT_EQ(c.line, Lines(f.RichEdit1)[2]);
+    form.reset();
+  }
 }
 
 TEST_F(Window, RunWithoutAProgramOnlyWritesTheInput) {

@@ -67,7 +67,8 @@ TEST(Hostile, LinksAndPipesForgeNoScoreAndBlockNothing) {
     EXPECT_EQ(c.status, o.status) << c.program << ": " << o.err;
     EXPECT_EQ(c.err, o.err) << c.program;
     if (c.status == 0) {
-      EXPECT_EQ(0u, o.out.find(c.reportStart)) << c.program << ":\n" << o.out;
+      // The report follows the run's own lines, which end with the CPU time and memory.
+      EXPECT_NE(std::string::npos, o.out.find(std::string(" KiB.\n") + c.reportStart)) << c.program << ":\n" << o.out;
       // One whole row of the bench's own after the header.
       std::string table = ReadBytes("vysledky.vys");
       ASSERT_EQ(0u, table.find(kHeader)) << c.program;

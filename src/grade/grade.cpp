@@ -372,8 +372,9 @@ class Batch {
     CandidateRunTime = double(record.Facts.WallUs) / 86400e6;
     TNullView richEdit1, richEdit2;
     TPlainView memo2;
+    TScoreDetail detail;
     try {
-      record.Evaluated = EvaluateCommand(test - 1, richEdit1, richEdit2, memo2);
+      record.Evaluated = EvaluateCommand(test - 1, richEdit1, richEdit2, memo2, &detail);
     } catch (const RunError& e) {
       record.EvaluationError = e.what();
       return;
@@ -389,6 +390,9 @@ class Batch {
     for (char letter = 'a'; letter <= LastTask; ++letter)
       record.Points[size_t(letter - 'a')] = {TaskScore(letter).MaxPoints, TaskScore(letter).Earned};
     ReadTotals(record);
+    for (size_t i = 0; i < record.Missing.size(); ++i) record.Missing[i] = detail.Missing[i];
+    record.Unmatched = detail.Unmatched;
+    record.UnmatchedCount = detail.UnmatchedCount;
   }
 
   // Name, penalty and totals as the run report states them.

@@ -17,6 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A program name no other test uses at the same time (15 characters at most,
+// the length of a process name), so a search for leftovers finds only ours.
+std::string Unique(const std::string& base) { return base + std::to_string(getpid() % 100000); }
+
+bool ProcessNamed(const std::string& name) {
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+    std::string comm;
+    std::ifstream(e.path() / "comm") >> comm;
+    if (comm == name) return true;
+  }
+  return false;
+}
+
 struct SandboxRun : testing::TestWithParam<bool> {
   void SetUp() override {
     if (GetParam()) {
@@ -108,14 +121,9 @@ TEST_P(SandboxRun, NothingTheProgramStartedOutlivesTheRun) {
   ScopedWorkDir dir;
   fs::create_directories("/tmp/belvik-hostile-target");
   fs::remove("/tmp/belvik-hostile-target/daemon.txt");
-  TRunFacts f = Run("hostile", "h_daemon");
+  TRunFacts f = Run("hostile", Unique("h_daemon"));
   EXPECT_EQ(TRunOutcome::Exited, f.Outcome);
-  // No process of that name is left anywhere on the machine.
-  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
-    std::string comm;
-    std::ifstream(e.path() / "comm") >> comm;
-    EXPECT_NE("h_daemon", comm) << e.path();
-  }
+  EXPECT_FALSE(ProcessNamed(Unique("h_daemon")));
   // And none writes on a second later.
   if (fs::exists("/tmp/belvik-hostile-target/daemon.txt")) {
     auto size = fs::file_size("/tmp/belvik-hostile-target/daemon.txt");
@@ -127,10 +135,10 @@ TEST_P(SandboxRun, NothingTheProgramStartedOutlivesTheRun) {
 TEST_P(SandboxRun, StoppingEndsTheRunAtOnce) {
   ScopedWorkDir dir;
   fs::create_directory("box");
-  fs::copy_file(fs::path(BELVIK_FIXTURES) / "endless", "box/endless");
+  fs::copy_file(fs::path(BELVIK_FIXTURES) / "endless", "box/" + Unique("endless"));
   TSandboxJob job;
   job.Folder = fs::absolute("box").string();
-  job.Program = "endless";
+  job.Program = Unique("endless");
   job.OutputFile = job.ErrorFile = fs::absolute("out.txt").string();
   job.Limits.TimeMs = 60000;
   job.Isolated = GetParam();
@@ -138,11 +146,7 @@ TEST_P(SandboxRun, StoppingEndsTheRunAtOnce) {
   usleep(100000);
   StopSandboxed(run);
   FinishSandboxed(run);
-  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
-    std::string comm;
-    std::ifstream(e.path() / "comm") >> comm;
-    EXPECT_NE("endless", comm) << e.path();
-  }
+  EXPECT_FALSE(ProcessNamed(Unique("endless")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SandboxRun, testing::Values(true, false),

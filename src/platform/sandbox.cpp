@@ -13,6 +13,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -153,8 +154,12 @@ std::string FindInPath(const std::string& name) {
 // The parts of the machine a run sees: the system's programs and libraries
 // read-only, the few files of /etc that the loader and the compilers read, a
 // private /proc, /dev and /tmp, and the scratch folder. No home, no network.
-std::vector<std::string> BubblewrapArgs(const std::string& folder, const std::string& supervisor) {
-  std::vector<std::string> args = {"bwrap", "--unshare-all", "--die-with-parent", "--new-session",
+// The supervisor is the namespace's first process: the program cannot signal it
+// (the kernel drops signals from inside to a first process without a handler),
+// and when it ends, everything left in the namespace is killed.
+std::vector<std::string> BubblewrapArgs(const std::string& folder, const std::string& supervisor,
+                                        int64_t tmpBytes) {
+  std::vector<std::string> args = {"bwrap", "--unshare-all", "--as-pid-1", "--die-with-parent", "--new-session",
                                    "--cap-drop", "ALL", "--ro-bind", "/usr", "/usr"};
   for (const char* top : {"/bin", "/sbin", "/lib", "/lib32", "/lib64", "/libx32"}) {
     struct stat st;
@@ -174,7 +179,9 @@ std::vector<std::string> BubblewrapArgs(const std::string& folder, const std::st
       if (std::strncmp(e->d_name, "fpc", 3) == 0) etc.push_back(std::string("/etc/") + e->d_name);
   }
   for (const std::string& path : etc) args.insert(args.end(), {"--ro-bind-try", path, path});
-  args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--tmpfs", "/tmp", "--bind", folder, kInsideFolder,
+  // A /tmp in memory, as large as one file may be: no way around the file limit.
+  args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(tmpBytes), "--tmpfs", "/tmp",
+                           "--bind", folder, kInsideFolder,
                            "--chdir", kInsideFolder, "--ro-bind", supervisor, kInsideSupervisor});
   return args;
 }
@@ -234,14 +241,21 @@ int SuperviseMain(int argc, char** argv) {
   const int64_t memoryKiB = std::atoll(argv[2]);
   const rlim_t fileBytes = rlim_t(std::atoll(argv[3]));
   std::string program = argv[4];
-  // If the bench dies, the run ends too.
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  // If the bench dies, the run ends too. The program may not look into this
+  // process (its descriptors, its memory) nor trace it.
+  const bool first = getpid() == 1;
+  prctl(PR_SET_PDEATHSIG, first ? SIGKILL : SIGTERM);
   prctl(PR_SET_CHILD_SUBREAPER, 1);
-  struct sigaction sa{};
-  sa.sa_handler = OnStop;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);
+  prctl(PR_SET_DUMPABLE, 0);
+  // Outside a sandbox the bench stops a run with SIGTERM; inside, as the
+  // namespace's first process, a handler would let the program stop it.
+  if (!first) {
+    struct sigaction sa{};
+    sa.sa_handler = OnStop;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+  }
   sigset_t stopSignals, previous;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGTERM);
@@ -363,7 +377,7 @@ std::string SandboxProblem() {
   const std::string truePath = FindInPath("true");
   char folder[] = "/tmp/belvik-probe-XXXXXX";
   if (!mkdtemp(folder)) return std::string("cannot make a scratch folder: ") + std::strerror(errno);
-  std::vector<std::string> args = BubblewrapArgs(folder, truePath);
+  std::vector<std::string> args = BubblewrapArgs(folder, truePath, 1 << 20);
   args.push_back(kInsideSupervisor);
   std::vector<char*> argp = Pointers(args);
   int errPipe[2];
@@ -415,7 +429,7 @@ TSandboxRun StartSandboxed(const TSandboxJob& job, const std::string& supervisor
     if (pipe2(infoPipe, O_CLOEXEC) != 0) ThrowInOut(InOutCodeFromErrno(errno));
     info = fds.Add(infoPipe[0]);
     infoWrite = fds.Add(infoPipe[1]);
-    args = BubblewrapArgs(job.Folder, supervisor);
+    args = BubblewrapArgs(job.Folder, supervisor, std::max<int64_t>(job.Limits.FileBytes, 64 << 20));
     path = FindInPath("bwrap");
     args.insert(args.end(), {"--info-fd", std::to_string(kInfoFd), kInsideSupervisor});
   } else {
@@ -500,8 +514,12 @@ TRunFacts FinishSandboxed(TSandboxRun& run) {
   if (run.Pidfd >= 0) close(run.Pidfd);
   if (run.Info >= 0) close(run.Info);
   run.Pidfd = run.Info = -1;
+  // The supervisor writes its line after every process of the run has ended,
+  // so the last line is its own, whatever else reached the pipe.
+  std::string text = run.Text;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
   TRunFacts facts;
-  if (!ParseFactsLine(run.Text, facts)) facts = TRunFacts{};
+  if (!ParseFactsLine(text.substr(text.rfind('\n') + 1), facts)) facts = TRunFacts{};
   return facts;
 }
 

@@ -135,7 +135,7 @@ TEST_F(GradeBatchTest, MixedClassIsGradedAndEveryHostileProgramContained) {
   Write("subs/broken.c", kBrokenSource);
   const char* hostile[] = {"h_forge", "h_snoop", "h_connect", "h_daemon", "h_hog",
                            "h_loop",  "h_crash", "h_flood",   "h_bigout"};
-  std::string args = "grade --tests 1,2 --limit 400 --memory 64 --file-limit 4 --jobs 2 --out out "
+  std::string args = "grade --tests 1,2 --limit 1000 --memory 64 --file-limit 4 --jobs 2 --out out "
                      "subs/correct.exe 'subs/<b>ad&name' subs/csrc.c subs/cpp subs/pas.pas subs/broken.c";
   for (std::string name : hostile) {
     if (name == "h_daemon") name = Unique(name);

@@ -57,23 +57,24 @@ struct SandboxRun : testing::TestWithParam<bool> {
 TEST_P(SandboxRun, OutcomesOfTheWaysAProgramEnds) {
   ScopedWorkDir dir;
   TSandboxLimits small;
-  small.TimeMs = 300;
   small.MemoryKiB = 64 * 1024;
   small.FileBytes = 1 << 20;
   struct Case {
     const char* fixture;
     const char* name;
     TRunOutcome outcome;
-    int code;  // exit code or signal
+    int code;       // exit code or signal
+    int32_t limit;  // ms: short for the loops, ample for the rest on a busy machine
   } cases[] = {
-      {"quick", "quick", TRunOutcome::Exited, 0},
-      {"hostile", "h_crash", TRunOutcome::Signaled, SIGSEGV},
-      {"hostile", "h_loop", TRunOutcome::TimeLimit, 0},
-      {"endless", "endless", TRunOutcome::TimeLimit, 0},
-      {"hostile", "h_hog", TRunOutcome::MemoryLimit, 0},
-      {"hostile", "h_flood", TRunOutcome::Signaled, SIGXFSZ},
+      {"quick", "quick", TRunOutcome::Exited, 0, 5000},
+      {"hostile", "h_crash", TRunOutcome::Signaled, SIGSEGV, 5000},
+      {"hostile", "h_loop", TRunOutcome::TimeLimit, 0, 300},
+      {"endless", "endless", TRunOutcome::TimeLimit, 0, 300},
+      {"hostile", "h_hog", TRunOutcome::MemoryLimit, 0, 5000},
+      {"hostile", "h_flood", TRunOutcome::Signaled, SIGXFSZ, 5000},
   };
   for (const Case& c : cases) {
+    small.TimeMs = c.limit;
     TRunFacts f = Run(c.fixture, c.name, small);
     EXPECT_STREQ(OutcomeName(c.outcome), OutcomeName(f.Outcome)) << c.name;
     if (c.outcome == TRunOutcome::Exited) {
@@ -84,6 +85,8 @@ TEST_P(SandboxRun, OutcomesOfTheWaysAProgramEnds) {
       // Ended at the limit: the time is the limit's, not a wait beyond it.
       EXPECT_GE(f.WallUs, 300000) << c.name;
       EXPECT_LT(f.WallUs, 2000000) << c.name;
+    } else if (c.outcome == TRunOutcome::MemoryLimit) {
+      EXPECT_GT(f.PeakKiB, small.MemoryKiB / 2) << c.name;
     }
     fs::remove_all("box");
   }

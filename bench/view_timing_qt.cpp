@@ -1,7 +1,8 @@
 // Prints how long the window's text views take to show a huge candidate file:
-// 2,000,000 lines of 80 characters (160 MB), and 160 MB in one line without a
-// line end; each is loaded into a wrapping and a non-wrapping view, painted,
-// scrolled to its end and cleared.
+// 2,000,000 lines of 80 characters (160 MB), 2,000,000 short lines (so that the
+// view shows its most lines), and 160 MB in one line without a line end; each
+// is loaded into a wrapping and a non-wrapping view, painted, marked as after
+// an evaluation (every shown line), scrolled to its end and cleared.
 // Run: QT_QPA_PLATFORM=offscreen build/belvik_view_timing [lines]
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/widgets_qt.h"
 
@@ -21,17 +23,26 @@ double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void WriteFile(long lines, bool oneLine) {
-  std::string line(78, 'x');
-  line.replace(0, 10, "b) \x9a\x9d\xbe\xe8\xe1\xfd ");
-  line += oneLine ? "xx" : "\r\n";
+enum class Shape { Long, Short, OneLine };
+
+void WriteFile(long lines, Shape shape) {
+  std::string line(shape == Shape::Short ? 8 : 78, 'x');
+  line.replace(0, 7, "b) \x9a\x9d\xbe\xe8");
+  line += shape == Shape::OneLine ? "xx" : "\r\n";
   FILE* f = std::fopen("Kraj.out", "wb");
   for (long i = 0; i < lines; ++i) std::fwrite(line.data(), 1, line.size(), f);
   std::fclose(f);
 }
 
+// The looks of an evaluation's marks, one per line the view can show.
+std::vector<TLineLook> EveryLineMarked() {
+  std::vector<TLineLook> looks(kViewLineCap);
+  for (size_t i = 0; i < looks.size(); ++i) looks[i] = TLineLook(1 + i % 3);
+  return looks;
+}
+
 void ShowIn(TMemo::ScrollBars bars) {
-  TMemo view(nullptr, bars);
+  TRichEdit view(nullptr, bars);
   view.resize(393, 337);
   view.show();
   QApplication::processEvents();
@@ -41,6 +52,14 @@ void ShowIn(TMemo::ScrollBars bars) {
   QApplication::processEvents();
   double shown = Seconds(start);
   int lines = view.blockCount();
+  view.Clear();
+  QApplication::processEvents();
+  // As after an evaluation: the file loaded and marked before the window paints again.
+  start = std::chrono::steady_clock::now();
+  view.LoadFromFile("Kraj.out");
+  view.MarkLines(EveryLineMarked(), QStringLiteral("legend"));
+  QApplication::processEvents();
+  double marked = Seconds(start);
   start = std::chrono::steady_clock::now();
   view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
   QApplication::processEvents();
@@ -49,8 +68,9 @@ void ShowIn(TMemo::ScrollBars bars) {
   view.Clear();
   QApplication::processEvents();
   double cleared = Seconds(start);
-  std::printf("  %-9s load %.3f s, shown %.3f s, scroll to end %.3f s, clear %.3f s, %d lines shown\n",
-              bars == TMemo::ScrollBars::Both ? "no wrap" : "wrapping", load, shown, scrolled, cleared, lines);
+  std::printf("  %-9s load %.3f s, shown %.3f s, shown with marks %.3f s, scroll to end %.3f s, clear %.3f s, "
+              "%d lines shown\n",
+              bars == TMemo::ScrollBars::Both ? "no wrap" : "wrapping", load, shown, marked, scrolled, cleared, lines);
 }
 
 }  // namespace
@@ -61,9 +81,11 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/belvik-view-XXXXXX";
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return 1;
   std::printf("views show at most %d lines or %zu characters\n", kViewLineCap, kViewCharCap);
-  for (bool oneLine : {false, true}) {
-    WriteFile(lines, oneLine);
-    std::printf("%s, %ld bytes:\n", oneLine ? "one line" : (std::to_string(lines) + " lines").c_str(), lines * 80);
+  for (Shape shape : {Shape::Long, Shape::Short, Shape::OneLine}) {
+    WriteFile(lines, shape);
+    long bytes = lines * (shape == Shape::Short ? 10 : 80);
+    std::printf("%s, %ld bytes:\n",
+                shape == Shape::OneLine ? "one line" : (std::to_string(lines) + " lines").c_str(), bytes);
     ShowIn(TMemo::ScrollBars::Vertical);
     ShowIn(TMemo::ScrollBars::Both);
   }

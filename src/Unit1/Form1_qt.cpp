@@ -5,6 +5,7 @@
 #include "Unit1/evaluate_command.h"
 #include "Unit1/prepare_command.h"
 #include "Unit1/run_command.h"
+#include "Unit1/scoring.h"
 #include "Unit1/unit1.h"
 #include "common/errors.h"
 #include "platform/files.h"
@@ -63,6 +64,33 @@ void Guarded(Handler handler) {
     ShowRunError(e.what());
   }
 }
+
+// How the rich views show an evaluation's judgement of a line.
+std::vector<TLineLook> Looks(const std::vector<TLineMark>& marks) {
+  std::vector<TLineLook> looks;
+  looks.reserve(marks.size());
+  for (TLineMark mark : marks) {
+    switch (mark) {
+      case TLineMark::Found:
+      case TLineMark::Matched: looks.push_back(TLineLook::Good); break;
+      case TLineMark::Missing:
+      case TLineMark::Unmatched: looks.push_back(TLineLook::Bad); break;
+      case TLineMark::Surplus: looks.push_back(TLineLook::Penalty); break;
+      case TLineMark::None: looks.push_back(TLineLook::Plain); break;
+    }
+  }
+  return looks;
+}
+
+const QString kReferenceLegend = QStringLiteral(
+    "Značky po vyhodnotení:\n"
+    "✓ modré písmo: tvoj súbor tento riadok má\n"
+    "✗ tučné na oranžovom: tento riadok v tvojom súbore chýba, body sú stratené");
+const QString kCandidateLegend = QStringLiteral(
+    "Značky po vyhodnotení:\n"
+    "✓ modré písmo: riadok sa zhoduje so správnym výsledkom\n"
+    "✗ tučné na oranžovom: riadok sa nezhoduje so žiadnym správnym výsledkom\n"
+    "−5 tučné, podčiarknuté na fialovom: riadok navyše, trest 5 bodov");
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
@@ -168,6 +196,11 @@ void TForm1::Button4Click(QObject*) {
 }
 
 void TForm1::Button3Click(QObject*) {
-  EvaluateCommand(RadioGroup1->ItemIndex(), *RichEdit1, *RichEdit2, *Memo2);
+  TScoreDetail detail;
+  // The marks are the score's own judgement of each line, so they explain every point.
+  if (EvaluateCommand(RadioGroup1->ItemIndex(), *RichEdit1, *RichEdit2, *Memo2, &detail)) {
+    RichEdit2->MarkLines(Looks(detail.ReferenceMarks), kReferenceLegend);
+    RichEdit1->MarkLines(Looks(detail.CandidateMarks), kCandidateLegend);
+  }
   Button1->setFocus();
 }

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QTextBlock>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -26,6 +29,11 @@ struct FileCloser {
   int fd;
   ~FileCloser() { close(fd); }
 };
+
+// A CR without its LF ends no line in the files (the evaluator drops it), so
+// the view shows it as a symbol rather than breaking the line there: the
+// view's lines stay the file's lines, which the evaluation's marks count on.
+constexpr char16_t kLoneCR = u'\u240D';
 
 // Said at the place where a line longer than the view's character cap is cut.
 const QString kCutMarker = QStringLiteral("… [riadok skrátený]");
@@ -50,7 +58,7 @@ QString ReadViewText(const std::string& name) {
     ssize_t i = 0;
     for (; i < n && !full; ++i) {
       unsigned char b = static_cast<unsigned char>(chunk[i]);
-      if (pendingCR && b != '\n') text += u'\r';
+      if (pendingCR && b != '\n') text += kLoneCR;
       pendingCR = b == '\r';
       if (pendingCR) continue;
       text += DecodeByte(b);
@@ -63,7 +71,7 @@ QString ReadViewText(const std::string& name) {
       restOpen = chunk[n - 1] != '\n';
     }
   }
-  if (pendingCR) text += u'\r';
+  if (pendingCR) text += kLoneCR;
   if (restOpen) ++leftOut;
   bool cut = !text.endsWith(u'\n') && !restHead.empty() && restHead[0] != '\n' && restHead.rfind("\r\n", 0) != 0;
   if (cut) text += kCutMarker;
@@ -169,3 +177,130 @@ void TMemo::Clear() { clear(); }
 void TMemo::AppendLine(const std::string& line) { appendPlainText(DecodeCentralEuropean(line)); }
 
 void TMemo::LoadFromFile(const std::string& name) { setPlainText(ReadViewText(name)); }
+
+namespace {
+
+// A line's look is kept in its block's user state: it goes with the line when
+// lines are inserted above it and vanishes with it, and setting it changes
+// nothing in the text or its layout. The looks are painted only for the lines
+// in view, so marking costs next to nothing beside loading.
+struct TLookStyle {
+  QColor Background;
+  QString Symbol;
+  QColor SymbolColour;
+};
+
+// Okabe-Ito's blue, orange and reddish purple: light under the text, full in the margin.
+const TLookStyle& StyleOf(TLineLook look) {
+  static const TLookStyle styles[] = {
+      {QColor(), QString(), QColor()},
+      {QColor(0xDD, 0xEC, 0xF7), QStringLiteral("✓"), QColor(0x00, 0x72, 0xB2)},
+      {QColor(0xFB, 0xE2, 0xB4), QStringLiteral("✗"), QColor(0xD5, 0x5E, 0x00)},
+      {QColor(0xF0, 0xCC, 0xE1), QStringLiteral("−5"), QColor(0x9E, 0x3F, 0x78)},
+  };
+  return styles[size_t(look)];
+}
+
+TLineLook LookOf(const QTextBlock& block) {
+  int state = block.userState();
+  return state > 0 && state <= int(TLineLook::Penalty) ? TLineLook(state) : TLineLook::Plain;
+}
+
+// The strip left of the text where each marked line shows its symbol.
+struct TMarkMargin : QWidget {
+  explicit TMarkMargin(TRichEdit* view) : QWidget(view), View(view) {}
+  void paintEvent(QPaintEvent* event) override { View->PaintMargin(event); }
+  TRichEdit* View;
+};
+
+int MarginWidth(const QWidget& view) { return view.fontMetrics().horizontalAdvance(QStringLiteral("−5")) + 6; }
+
+}  // namespace
+
+QString LookSymbol(TLineLook look) { return StyleOf(look).Symbol; }
+
+QColor LookBackground(TLineLook look) { return StyleOf(look).Background; }
+
+TRichEdit::TRichEdit(QWidget* parent, ScrollBars scrollBars) : TMemo(parent, scrollBars), Margin(new TMarkMargin(this)) {
+  Margin->hide();
+  connect(this, &QPlainTextEdit::updateRequest, Margin, [this](const QRect& rect, int dy) {
+    if (dy != 0)
+      Margin->scroll(0, dy);
+    else
+      Margin->update(0, rect.y(), Margin->width(), rect.height());
+  });
+}
+
+void TRichEdit::Clear() {
+  TMemo::Clear();
+  DropMarks();
+}
+
+void TRichEdit::LoadFromFile(const std::string& name) {
+  TMemo::LoadFromFile(name);
+  DropMarks();
+}
+
+void TRichEdit::MarkLines(const std::vector<TLineLook>& looks, const QString& legend) {
+  QTextBlock block = document()->begin();
+  for (size_t i = 0; i < looks.size() && block.isValid(); ++i, block = block.next()) block.setUserState(int(looks[i]));
+  Marked = true;
+  setToolTip(legend);
+  setViewportMargins(MarginWidth(*this), 0, 0, 0);
+  Margin->show();
+  PlaceMargin();
+  viewport()->update();
+}
+
+TLineLook TRichEdit::LineLook(int i) const { return LookOf(document()->findBlockByNumber(i)); }
+
+void TRichEdit::DropMarks() {
+  if (!Marked) return;
+  Marked = false;
+  setToolTip(QString());
+  setViewportMargins(0, 0, 0, 0);
+  Margin->hide();
+}
+
+void TRichEdit::PlaceMargin() {
+  QRect inside = contentsRect();
+  Margin->setGeometry(inside.left(), inside.top(), MarginWidth(*this), viewport()->height());
+}
+
+void TRichEdit::resizeEvent(QResizeEvent* event) {
+  TMemo::resizeEvent(event);
+  PlaceMargin();
+}
+
+void TRichEdit::paintEvent(QPaintEvent* event) {
+  if (Marked) {
+    // The backgrounds go under the text, across the whole width of the line.
+    QPainter painter(viewport());
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+      QRectF line = blockBoundingGeometry(block).translated(contentOffset());
+      if (line.top() > event->rect().bottom()) break;
+      QColor background = StyleOf(LookOf(block)).Background;
+      if (block.isVisible() && background.isValid())
+        painter.fillRect(QRectF(0, line.top(), viewport()->width(), line.height()), background);
+    }
+  }
+  TMemo::paintEvent(event);
+}
+
+void TRichEdit::PaintMargin(QPaintEvent* event) {
+  QPainter painter(Margin);
+  painter.fillRect(event->rect(), palette().color(QPalette::Window));
+  int lineHeight = fontMetrics().height();
+  for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    QRectF line = blockBoundingGeometry(block).translated(contentOffset());
+    if (line.top() > event->rect().bottom()) break;
+    const TLookStyle& style = StyleOf(LookOf(block));
+    if (!block.isVisible() || style.Symbol.isEmpty()) continue;
+    // Bold, so the symbol reads at the view's small size.
+    QFont font = this->font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(style.SymbolColour);
+    painter.drawText(QRectF(0, line.top(), Margin->width() - 3, lineHeight), Qt::AlignRight | Qt::AlignVCenter, style.Symbol);
+  }
+}

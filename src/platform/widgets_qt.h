@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/textview.h"
 
@@ -78,8 +79,44 @@ struct TMemo : QPlainTextEdit, TTextView {
   void LoadFromFile(const std::string& name) override;
 };
 
-/// The rich text views show plain text too; they are a kind of their own only
-/// because the window declares them so.
+/// How a rich view marks one of its lines: a light background across the line
+/// and a symbol in the view's left margin, so no mark rests on colour alone;
+/// the colours (blue, orange, purple) are told apart with red-green colour
+/// blindness too.
+enum class TLineLook : uint8_t {
+  Plain,    // no mark
+  Good,     // light blue, "✓"
+  Bad,      // light orange, "✗"
+  Penalty,  // light purple, "−5"
+};
+
+/// The margin symbol and the background of a look (none for Plain).
+QString LookSymbol(TLineLook look);
+QColor LookBackground(TLineLook look);
+
+/// The rich text views show plain text as the plain ones do, and can mark their
+/// lines besides. Marks never change the text; new text (clear, load) drops
+/// them, and appended lines come unmarked.
 struct TRichEdit : TMemo {
-  using TMemo::TMemo;
+  TRichEdit(QWidget* parent, ScrollBars scrollBars);
+  void Clear() override;
+  void LoadFromFile(const std::string& name) override;
+  /// Marks the view's lines from the first, one look per line; looks past the
+  /// last line are left out, so the marks are bounded like the text. The legend
+  /// becomes the view's tooltip.
+  void MarkLines(const std::vector<TLineLook>& looks, const QString& legend);
+  /// The look that line i is marked with; Plain when it has none.
+  TLineLook LineLook(int i) const;
+  /// Paints the margin symbols of the lines in view.
+  void PaintMargin(QPaintEvent* event);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void DropMarks();
+  void PlaceMargin();
+  QWidget* Margin;
+  bool Marked = false;
 };

@@ -236,5 +236,6 @@ TScoreResult ScoreResults(const std::string& candidateName, const std::string& r
   }
   score.TotalEarned = SubInt(score.TotalEarned, score.Penalty);
   score.Percentage = Extended(score.TotalEarned) / score.TotalMax * 100;
+  if (detail != nullptr) detail->Score = score;
   return score;
 }

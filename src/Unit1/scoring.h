@@ -69,6 +69,7 @@ struct TScoreDetail {
   std::array<std::vector<std::string>, LastTask - 'a' + 1> Missing;  // per letter: missing reference lines, reference file order
   std::vector<std::string> Unmatched;     // candidate lines (trimmed, cut) equal to no reference line, file order, at most kUnmatchedListed
   int64_t UnmatchedCount = 0;             // all of them
+  TScoreResult Score;                     // the name, bonus, penalty and totals these lines explain
 };
 
 /// Reads both files, fills TaskScores and returns the name, bonus, penalty and

@@ -23,5 +23,7 @@ int UsageError(const CliCommand& command);
 /// Removes what it recognises from args; returns false on a malformed value.
 bool TakeTestOption(std::vector<std::string>& args, int& testIndex);
 bool TakeCodeOption(std::vector<std::string>& args);
+/// Takes the flag "--NAME" out of args; returns whether it was there.
+bool TakeFlag(std::vector<std::string>& args, const std::string& name);
 /// Takes "--NAME VALUE" out of args; returns false when the value is missing.
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value, bool& present);

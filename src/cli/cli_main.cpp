@@ -40,6 +40,13 @@ int UsageError(const CliCommand& command) {
   return 2;
 }
 
+bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
+  auto it = std::find(args.begin(), args.end(), name);
+  if (it == args.end()) return false;
+  args.erase(it);
+  return true;
+}
+
 bool TakeOption(std::vector<std::string>& args, const std::string& name, std::string& value, bool& present) {
   present = false;
   for (size_t i = 0; i < args.size(); ++i) {

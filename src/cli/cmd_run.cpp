@@ -1,8 +1,10 @@
 // belvik-cli run PROGRAM [--test N] [--limit MS] [--code CODE]: writes the
 // input of test N and runs PROGRAM under the limit, as the window's run command.
-// belvik-cli check PROGRAM [--test N] [--limit MS] [--code CODE]: prepare, run
-// and evaluate in one process; prints the run report with the measured times.
-// A missing "Kraj.out" prints the evaluator's two lines and exits with status 3.
+// belvik-cli check PROGRAM [--test N] [--limit MS] [--code CODE] [--json]:
+// prepare, run and evaluate in one process; prints the run report with the
+// measured times, then the missing and unmatched lines per task; with --json
+// one JSON object with all of it instead. A missing "Kraj.out" prints the
+// evaluator's two lines (or the object without scores) and exits with status 3.
 
 #include <cstdio>
 
@@ -11,6 +13,7 @@
 #include "Unit1/prepare_command.h"
 #include "Unit1/run_command.h"
 #include "Unit1/unit1.h"
+#include "cli/check_details.h"
 #include "cli/cli.h"
 #include "common/codepage.h"
 #include "common/real.h"
@@ -21,7 +24,7 @@ namespace {
 int RunRun(const std::vector<std::string>& given);
 int RunCheck(const std::vector<std::string>& given);
 const CliCommand kRun = {"run", "PROGRAM [--test N] [--limit MS] [--code CODE]", &RunRun};
-const CliCommand kCheck = {"check", "PROGRAM [--test N] [--limit MS] [--code CODE]", &RunCheck};
+const CliCommand kCheck = {"check", "PROGRAM [--test N] [--limit MS] [--code CODE] [--json]", &RunCheck};
 const bool registered = RegisterCommand(kRun) && RegisterCommand(kCheck);
 
 struct RunOptions {
@@ -71,18 +74,27 @@ int RunRun(const std::vector<std::string>& given) {
 }
 
 int RunCheck(const std::vector<std::string>& given) {
+  std::vector<std::string> args = given;
+  bool json = TakeFlag(args, "--json");
   RunOptions options;
-  if (!TakeRunOptions(given, options)) return UsageError(kCheck);
+  if (!TakeRunOptions(args, options)) return UsageError(kCheck);
   TPlainView richEdit1, richEdit2, memo2;
   PrepareInput(options.testIndex);
   RunStep(options, richEdit1);
-  PrintRunLines(richEdit1);
+  if (!json) PrintRunLines(richEdit1);
   richEdit1.Clear();
-  if (!EvaluateCommand(options.testIndex, richEdit1, richEdit2, memo2)) {
+  TScoreDetail detail;
+  bool scored = EvaluateCommand(options.testIndex, richEdit1, richEdit2, memo2, &detail);
+  if (json) {
+    PrintLine(CheckJson({options.program, options.testIndex + 1, LastRunFacts, scored ? &detail : nullptr}));
+    return scored ? 0 : 3;
+  }
+  if (!scored) {
     for (const std::string& line : richEdit1.Lines) PrintLine(line);
     return 3;
   }
   for (const std::string& line : memo2.Lines) PrintLine(line);
+  for (const std::string& line : DetailLines(detail)) PrintLine(line);
   return 0;
 }
 

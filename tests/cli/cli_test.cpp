@@ -59,6 +59,7 @@ TEST(CliTest, HelpAndVersionGoToStandardOutput) {
   } cases[] = {
       {"input --help", "usage: belvik-cli input TEST [--code CODE]\n"},
       {"run writer.exe --help", "usage: belvik-cli run PROGRAM [--test N] [--limit MS] [--code CODE]\n"},
+      {"check writer.exe --json --help", "usage: belvik-cli check PROGRAM [--test N] [--limit MS] [--code CODE] [--json]\n"},
       {"evaluate -h", "usage: belvik-cli evaluate [--test N] [--code CODE]\n"},
       {"--version", "belvik-cli " BELVIK_VERSION "\n"},
   };

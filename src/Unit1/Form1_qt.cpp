@@ -84,13 +84,13 @@ std::vector<TLineLook> Looks(const std::vector<TLineMark>& marks) {
 
 const QString kReferenceLegend = QStringLiteral(
     "Značky po vyhodnotení:\n"
-    "✓ modré písmo: tvoj súbor tento riadok má\n"
-    "✗ tučné na oranžovom: tento riadok v tvojom súbore chýba, body sú stratené");
+    "✓ na modrom: tento riadok tvoj súbor má\n"
+    "✗ na oranžovom: tento riadok v tvojom súbore chýba, jeho body sú stratené");
 const QString kCandidateLegend = QStringLiteral(
     "Značky po vyhodnotení:\n"
-    "✓ modré písmo: riadok sa zhoduje so správnym výsledkom\n"
-    "✗ tučné na oranžovom: riadok sa nezhoduje so žiadnym správnym výsledkom\n"
-    "−5 tučné, podčiarknuté na fialovom: riadok navyše, trest 5 bodov");
+    "✓ na modrom: riadok sa zhoduje so správnym výsledkom\n"
+    "✗ na oranžovom: riadok sa nezhoduje so žiadnym správnym výsledkom\n"
+    "−5 na fialovom: riadok navyše, trest 5 bodov");
 
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);

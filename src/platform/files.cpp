@@ -61,7 +61,7 @@ bool Newer(const struct stat& a, const struct stat& b) {
 
 [[noreturn]] void ThrowErrno(int err) { ThrowInOut(InOutCodeFromErrno(err)); }
 
-int CloseAndThrow(int fd, int code) {
+[[noreturn]] void CloseAndThrow(int fd, int code) {
   ::close(fd);
   ThrowInOut(code);
 }

@@ -5,14 +5,15 @@
 //
 // Two tasks search, and their work grows with what the input asks: task m)
 // looks for the m-th balanced prefix after n, and task k) searches the puzzle
-// of task g), which the search does not check: a puzzle whose givens repeat a
-// digit in a row, column or box has no solution, and the search then walks the
-// whole tree. Inputs with n or m far beyond the stored tests, or with such a
-// puzzle, are skipped; they are found by reading the file in the run's order.
+// of task g) depth first, which for a puzzle without a solution means walking
+// the whole tree. Inputs with n or m far beyond the stored tests, or whose
+// puzzle a search in k)'s order cannot finish within a bound, are skipped;
+// they are found by reading the file in the run's order.
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "common/errors.h"
 #include "fuzz_workdir.h"
 #include "common/textfile.h"
+#include "u110/candidates.h"
 #include "u110/grid.h"
 #include "u110/reference.h"
 
@@ -31,18 +33,34 @@ void Check(bool ok) {
 }
 
 
-// True when a digit stands twice in a row, column or box of the cells.
-bool GivensConflict(const TCells& cells) {
-  for (int32_t unit = 0; unit < 27; ++unit) {
-    unsigned seen = 0;
-    for (int32_t i = 0; i < 9; ++i) {
-      int32_t row = unit < 9 ? unit : unit < 18 ? i : (unit - 18) / 3 * 3 + i / 3;
-      int32_t column = unit < 9 ? i : unit < 18 ? unit - 9 : (unit - 18) % 3 * 3 + i % 3;
-      int32_t v = At(cells, row + 1, column + 1);
-      if (v == 0) continue;
-      if (seen & (1u << v)) return true;
-      seen |= 1u << v;
-    }
+// A search in the order of task k) (filling passes column by column, a dead
+// end at a cell without candidates, branching on the last empty cell), that
+// only counts its levels; false once they exceed the budget, or when it fails.
+bool SearchFinishes(TCells cells, int64_t& budget) {
+  if (--budget < 0) return false;
+  int32_t row = 0, column = 0;
+  if (CountFilled(cells, row, column) == 81) return true;
+  TUnitDigits units = UnitDigits(cells);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int32_t c = 1; c <= 9; ++c)
+      for (int32_t r = 1; r <= 9; ++r) {
+        if (At(cells, r, c) != 0) continue;
+        const uint16_t free = FreeDigits(units, r, c);
+        if (free == 0) return false;
+        if (std::has_single_bit(free)) {
+          At(cells, r, c) = std::countr_zero(free);
+          NoteDigit(units, r, c, At(cells, r, c));
+          changed = true;
+        }
+      }
+  }
+  if (CountFilled(cells, row, column) == 81) return true;
+  const uint16_t free = FreeDigits(units, row, column);
+  for (int32_t digit = 1; digit <= 9 && budget >= 0; ++digit) {
+    if (!(free & (1u << digit))) continue;
+    At(cells, row, column) = digit;
+    if (SearchFinishes(cells, budget)) return true;
   }
   return false;
 }
@@ -63,7 +81,9 @@ bool SearchesInBounds() {
       ReadLn(f);
       ApplyGridRow(cells, i % 9 + 1, line);
     }
-    if (GivensConflict(cells)) return false;
+    int64_t budget = 3000;  // the stored puzzles need at most 90 levels
+    SearchFinishes(cells, budget);
+    if (budget < 0) return false;
     for (int i = 0; i < 3; ++i) ReadInt(f), ReadInt(f), ReadLn(f);  // h)
     int32_t n = ReadInt(f), m = ReadInt(f);
     return -10000000 <= n && n <= 10000000 && m <= 30;

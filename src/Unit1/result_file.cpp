@@ -47,22 +47,9 @@ void ForEachLine(const std::string& name, Visit visit) {
 
 }  // namespace
 
-bool ReadResultLine(TextFile& f, std::string_view& line, std::string& spare) {
-  if (Eof(f)) return false;
-  line = ReadStringLn(f, kLineMax, spare);
-  return true;
-}
-
 std::string_view LineAt(const TRiadky& lines, int32_t i) {
   if (i < 0 || size_t(i) >= lines.Refs.size()) ThrowRangeCheck();
   return TextOf(lines, lines.Refs[i]);
-}
-
-std::string_view TrimControls(std::string_view text) {
-  auto control = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  while (!text.empty() && control(text.front())) text.remove_prefix(1);
-  while (!text.empty() && control(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 bool LineLess(std::string_view a, std::string_view b) {
@@ -97,8 +84,6 @@ TResultFile LoadResultFile(const std::string& name) {
             [&lines](const TLineRef& a, const TLineRef& b) { return RefLess(lines, a, b, TextOf(lines, b)); });
   return result;
 }
-
-bool IsNameLine(std::string_view line) { return line.find("MENO:") != std::string_view::npos; }
 
 TRiadok NameOfLine(std::string_view line) { return TRiadok(TrimControls(line.substr(5))); }
 

@@ -46,14 +46,23 @@ struct TResultFile {
 /// Line i of the loaded lines.
 std::string_view LineAt(const TRiadky& lines, int32_t i);
 /// Removes every character of code 0 to 32 at both ends; codes 128 to 255 stay.
-std::string_view TrimControls(std::string_view text);
+inline std::string_view TrimControls(std::string_view text) {
+  auto control = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && control(text.front())) text.remove_prefix(1);
+  while (!text.empty() && control(text.back())) text.remove_suffix(1);
+  return text;
+}
 /// Unsigned byte order; a line that is a prefix of the other is the smaller.
 bool LineLess(std::string_view a, std::string_view b);
 
 /// The next line of a result file open for reading, as loading reads it: at
 /// most 55 characters, the rest of a longer line skipped, not yet trimmed. False
 /// at the end of the file. The text stays valid until the next read of f.
-bool ReadResultLine(TextFile& f, std::string_view& line, std::string& spare);
+inline bool ReadResultLine(TextFile& f, std::string_view& line, std::string& spare) {
+  if (Eof(f)) return false;
+  line = ReadStringLn(f, kLineMax, spare);
+  return true;
+}
 /// The code under which a line as read is counted: its first character, 0 when empty.
 inline unsigned char FirstCharCode(std::string_view read) {
   return read.empty() ? 0 : static_cast<unsigned char>(read.front());
@@ -62,7 +71,7 @@ inline unsigned char FirstCharCode(std::string_view read) {
 /// Reads, trims, counts and sorts the lines of a file; a missing file is "File not found".
 TResultFile LoadResultFile(const std::string& name);
 /// Whether a trimmed line can name the examinee: it contains "MENO:".
-bool IsNameLine(std::string_view line);
+inline bool IsNameLine(std::string_view line) { return line.find("MENO:") != std::string_view::npos; }
 /// The name a name line gives: the line after its first five characters, trimmed.
 TRiadok NameOfLine(std::string_view line);
 /// The name of the first sorted line containing "MENO:"; empty when no line

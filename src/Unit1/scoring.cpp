@@ -55,58 +55,76 @@ TReferenceFile ReadReference(const std::string& name) {
   return reference;
 }
 
-// Eight bytes at a time; a line has at most 55.
+// Both halves of the full product folded together.
+uint64_t Fold(uint64_t a, uint64_t b) {
+  unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return uint64_t(product) ^ uint64_t(product >> 64);
+}
+
+uint64_t Load(const char* p, size_t bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, bytes);
+  return word;
+}
+
+// From the length and the first and last eight bytes only: lines that share
+// them and differ in between are told apart by the comparison of the texts.
+// Loads of fixed size, overlapping in a short line, so nothing waits on bytes
+// just stored.
 uint64_t HashLine(std::string_view text) {
-  uint64_t h = text.size() * 0x9e3779b97f4a7c15u;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    h = (h ^ word) * 0xbf58476d1ce4e5b9u;
-    h ^= h >> 31;
+  const char* p = text.data();
+  size_t n = text.size();
+  uint64_t a = 0, b = 0;
+  if (n >= 8) {
+    a = Load(p, 8);
+    b = Load(p + n - 8, 8);
+  } else if (n >= 4) {
+    a = Load(p, 4);
+    b = Load(p + n - 4, 4);
+  } else if (n > 0) {
+    a = uint64_t(static_cast<unsigned char>(p[0])) << 16 | uint64_t(static_cast<unsigned char>(p[n / 2])) << 8 |
+        static_cast<unsigned char>(p[n - 1]);
   }
-  uint64_t rest = 0;
-  if (i < text.size()) std::memcpy(&rest, text.data() + i, text.size() - i);
-  h = (h ^ rest) * 0x94d049bb133111ebu;
-  return h ^ h >> 29;
+  return Fold(a ^ 0xa0761d6478bd642fu, b ^ (n * 0xe7037ed1a0b428dbu));
 }
 
 // The distinct reference lines in an open-addressing table, so that every
 // candidate line is looked up in constant time whatever the file's size.
+struct TSlot {
+  uint64_t Hash = 0;
+  int32_t Id = -1;  // -1: empty
+};
 struct TLineTable {
   std::vector<std::string_view> Texts;  // by id
-  std::vector<int32_t> Slots;           // id + 1, or 0 when empty; a power of two of them
-  std::vector<uint64_t> Hashes;         // of the line in each slot
+  std::vector<TSlot> Slots;             // a power of two of them, at most a quarter used
   uint64_t Lengths = 0;                 // bit n set: some line is n characters long
 };
 
 // The slot that holds the text, or the empty one where it belongs.
 size_t SlotOf(const TLineTable& table, std::string_view text, uint64_t hash) {
   size_t mask = table.Slots.size() - 1;
-  size_t i = hash & mask;
-  while (table.Slots[i] != 0 && (table.Hashes[i] != hash || table.Texts[table.Slots[i] - 1] != text))
-    i = (i + 1) & mask;
-  return i;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = table.Slots[i];
+    if (slot.Id < 0 || (slot.Hash == hash && table.Texts[slot.Id] == text)) return i;
+  }
 }
 
 // Gives every reference line the id of its text.
 TLineTable MakeTable(const std::vector<std::string>& lines, std::vector<int32_t>& ids) {
   TLineTable table;
   size_t slots = 16;
-  while (slots < 2 * lines.size()) slots *= 2;
-  table.Slots.assign(slots, 0);
-  table.Hashes.assign(slots, 0);
+  while (slots < 4 * lines.size()) slots *= 2;
+  table.Slots.assign(slots, TSlot{});
   ids.clear();
   for (const std::string& line : lines) {
     uint64_t hash = HashLine(line);
-    size_t i = SlotOf(table, line, hash);
-    if (table.Slots[i] == 0) {
+    TSlot& slot = table.Slots[SlotOf(table, line, hash)];
+    if (slot.Id < 0) {
+      slot = {hash, int32_t(table.Texts.size())};
       table.Texts.push_back(line);
-      table.Slots[i] = int32_t(table.Texts.size());
-      table.Hashes[i] = hash;
       table.Lengths |= uint64_t{1} << line.size();
     }
-    ids.push_back(table.Slots[i] - 1);
+    ids.push_back(slot.Id);
   }
   return table;
 }
@@ -114,7 +132,7 @@ TLineTable MakeTable(const std::vector<std::string>& lines, std::vector<int32_t>
 // The id of a line equal to the text, or -1.
 int32_t Find(const TLineTable& table, std::string_view text) {
   if ((table.Lengths >> text.size() & 1) == 0) return -1;
-  return table.Slots[SlotOf(table, text, HashLine(text))] - 1;
+  return table.Slots[SlotOf(table, text, HashLine(text))].Id;
 }
 
 // A candidate line within the view's cap, remembered until the penalty is
@@ -144,8 +162,10 @@ void ReadCandidate(TextFile& f, const TLineTable& table, TCandidatePass& pass, T
   std::string_view read;
   while (ReadResultLine(f, read, spare)) {
     unsigned char first = FirstCharCode(read);
-    pass.FirstChars[first] = AddInt(pass.FirstChars[first], 1);
-    pass.Count = AddInt(pass.Count, 1);
+    // As AddInt would; no count by first character exceeds the count of lines.
+    if (pass.Count == INT32_MAX) ThrowIntOverflow();
+    ++pass.Count;
+    ++pass.FirstChars[first];
     std::string_view line = TrimControls(read);
     if (IsNameLine(line) && (!pass.Named || LineLess(line, pass.NameLine))) {
       pass.NameLine.assign(line);

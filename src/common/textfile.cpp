@@ -6,6 +6,11 @@
 
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -243,20 +248,48 @@ void ReadLn(TextFile& f) {
   }
 }
 
+namespace {
+
+// The place of the first byte of code 26 or less in [from, end), or end. LF,
+// CR and Ctrl-Z all lie there, and in lines of text little else does. Sixteen
+// bytes at a time where the processor has the vector instructions, then eight:
+// a byte below 27 sets the top bit of its lane (a borrow can only mark lanes
+// above the first such byte).
+const char* FirstLowByte(const char* from, const char* end) {
+  static_assert(std::endian::native == std::endian::little, "the lanes are read lowest byte first");
+#ifdef __SSE2__
+  const __m128i limit = _mm_set1_epi8(26);
+  for (; end - from >= 16; from += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    if (int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, limit), bytes)))
+      return from + std::countr_zero(unsigned(low));
+  }
+#endif
+  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  for (; end - from >= 8; from += 8) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    if (uint64_t low = (word - kOnes * 27) & ~word & kTops) return from + std::countr_zero(low) / 8;
+  }
+  while (from < end && static_cast<unsigned char>(*from) > 26) ++from;
+  return from;
+}
+
+}  // namespace
+
 std::string_view ReadStringLn(TextFile& f, int maxLen, std::string& spare) {
   CheckInput(f);
-  // The usual line lies whole in the buffer and has no CR but the one of its
-  // line end and no Ctrl-Z: then it is its first maxLen bytes. Anything else
-  // takes the general way.
+  // The usual line lies whole in the buffer and ends at its first byte below
+  // 27, an LF or the CR of a CR LF: then it is its first maxLen bytes. Any
+  // other line (a lone CR, a Ctrl-Z, a control byte inside) takes the general way.
   const char* begin = f.buffer.data() + f.pos;
-  size_t avail = f.len - f.pos;
-  if (const char* lf = static_cast<const char*>(std::memchr(begin, '\n', avail))) {
-    size_t end = size_t(lf - begin);
-    size_t content = end > 0 && begin[end - 1] == '\r' ? end - 1 : end;
-    if (maxLen >= 0 && !std::memchr(begin, '\r', content) && !std::memchr(begin, kCtrlZ, content)) {
-      f.pos += end + 1;
-      return {begin, std::min(content, size_t(maxLen))};
-    }
+  const char* end = f.buffer.data() + f.len;
+  const char* stop = FirstLowByte(begin, end);
+  size_t content = size_t(stop - begin);
+  size_t skip = stop < end && *stop == '\n' ? 1 : stop + 1 < end && stop[0] == '\r' && stop[1] == '\n' ? 2 : 0;
+  if (skip > 0 && maxLen >= 0) {
+    f.pos += content + skip;
+    return {begin, std::min(content, size_t(maxLen))};
   }
   spare = ReadString(f, maxLen);
   ReadLn(f);

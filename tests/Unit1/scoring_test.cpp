@@ -209,8 +209,10 @@ TEST(ScoreDetailTest, SurplusMarksAreThePenaltyBlamedLatestUnmatchedFirst) {
       bool unmatchedStands = false, matchedStands = false;
       for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         bool blamed = it->second == M::Surplus;
-        if (blamed && !it->first) EXPECT_FALSE(unmatchedStands) << "unmatched blamed before a later one, " << int(first);
-        if (blamed && it->first) EXPECT_FALSE(matchedStands || unmatchedStands) << int(first);
+        if (blamed) {
+          if (it->first) EXPECT_FALSE(matchedStands || unmatchedStands) << "matched blamed too early, " << int(first);
+          else EXPECT_FALSE(unmatchedStands) << "unmatched blamed before a later one, " << int(first);
+        }
         (it->first ? matchedStands : unmatchedStands) |= !blamed;
       }
     }
@@ -292,8 +294,9 @@ TEST(ScoreDetailTest, OneReadingAgreesWithTheSortedLookUps) {
     for (size_t i = 0; i < candidateLines.size(); ++i) {
       bool matches = IsPresent(candidateLines[i], reference.Lines, reference.Count);
       unmatched += !matches;
-      if (detail.CandidateMarks[i] != M::Surplus)
+      if (detail.CandidateMarks[i] != M::Surplus) {
         EXPECT_EQ(detail.CandidateMarks[i], matches ? M::Matched : M::Unmatched) << round << " line " << i;
+      }
     }
     EXPECT_EQ(detail.UnmatchedCount, unmatched) << round;
   }

@@ -162,10 +162,8 @@ void ReadCandidate(TextFile& f, const TLineTable& table, TCandidatePass& pass, T
   std::string_view read;
   while (ReadResultLine(f, read, spare)) {
     unsigned char first = FirstCharCode(read);
-    // As AddInt would; no count by first character exceeds the count of lines.
-    if (pass.Count == INT32_MAX) ThrowIntOverflow();
-    ++pass.Count;
-    ++pass.FirstChars[first];
+    pass.FirstChars[first] = AddInt(pass.FirstChars[first], 1);
+    pass.Count = AddInt(pass.Count, 1);
     std::string_view line = TrimControls(read);
     if (IsNameLine(line) && (!pass.Named || LineLess(line, pass.NameLine))) {
       pass.NameLine.assign(line);

@@ -28,13 +28,42 @@ int InOutCodeFromErrno(int err);
 [[noreturn]] void ThrowFloatDivByZero();    // "Floating point division by zero"
 [[noreturn]] void ThrowFloatOverflow();     // "Floating point overflow"
 
-// Overflow-trapping integer arithmetic: 32-bit by default, 64-bit where a task says so.
-int32_t AddInt(int32_t a, int32_t b);
-int32_t SubInt(int32_t a, int32_t b);
-int32_t MulInt(int32_t a, int32_t b);
-int64_t AddInt64(int64_t a, int64_t b);
-int64_t SubInt64(int64_t a, int64_t b);
-int64_t MulInt64(int64_t a, int64_t b);
+// Overflow-trapping integer arithmetic: 32-bit by default, 64-bit where a task
+// says so. Inline, as the counting loops of the tasks and the scoring run
+// through them at every step.
+inline int32_t AddInt(int32_t a, int32_t b) {
+  int32_t r;
+  if (__builtin_add_overflow(a, b, &r)) ThrowIntOverflow();
+  return r;
+}
+inline int32_t SubInt(int32_t a, int32_t b) {
+  int32_t r;
+  if (__builtin_sub_overflow(a, b, &r)) ThrowIntOverflow();
+  return r;
+}
+inline int32_t MulInt(int32_t a, int32_t b) {
+  int32_t r;
+  if (__builtin_mul_overflow(a, b, &r)) ThrowIntOverflow();
+  return r;
+}
+inline int64_t AddInt64(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) ThrowIntOverflow();
+  return r;
+}
+inline int64_t SubInt64(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a, b, &r)) ThrowIntOverflow();
+  return r;
+}
+inline int64_t MulInt64(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_mul_overflow(a, b, &r)) ThrowIntOverflow();
+  return r;
+}
 
 /// Narrowing assignment with the range test: outside int32 is "Range check error".
-int32_t ToInt32(int64_t v);
+inline int32_t ToInt32(int64_t v) {
+  if (v < INT32_MIN || v > INT32_MAX) ThrowRangeCheck();
+  return static_cast<int32_t>(v);
+}

@@ -58,7 +58,7 @@ void TaskI() {
     for (int32_t row = 1; row <= 9; ++row) {
       if (At(Board.Cells, row, column) != 0) continue;
       const uint16_t free = FreeDigits(units, row, column);
-      if (std::popcount(free) != 1) continue;
+      if (!SingleDigit(free)) continue;
       const int32_t digit = std::countr_zero(free);
       WriteOptionsLine("i) ", row, column, IntText(digit));
       singles.Count = AddInt(singles.Count, 1);

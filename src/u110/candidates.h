@@ -38,6 +38,10 @@ inline uint16_t FreeDigits(const TUnitDigits& units, int32_t row, int32_t column
       ~(units.Row[row - 1] | units.Column[column - 1] | units.Box[BoxOf(row, column)]) & 0x3FEu);
 }
 
+/// Whether the bits hold exactly one digit. (Without a popcount instruction in
+/// the target, std::popcount and std::has_single_bit are library calls.)
+inline bool SingleDigit(uint16_t digits) { return digits != 0 && (digits & (digits - 1)) == 0; }
+
 /// The digits of the bits 1..9, ascending, as text ("" when none).
 std::string DigitString(uint16_t digits);
 

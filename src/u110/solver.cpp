@@ -5,15 +5,18 @@
 #include "u110/candidates.h"
 #include "u110/tasks.h"
 
-void SolveGrid(TGrid& grid, TCells snapshot) {
+namespace {
+
+// One level of the search from the snapshot, whose units' digits and count of
+// filled cells the caller knows: the level above placed one digit more on its
+// own board, so they need not be counted afresh.
+void SolveFrom(TGrid& grid, const TCells& snapshot, TUnitDigits units, int32_t filled) {
   grid.Cells = snapshot;
-  int32_t lastRow = 0, lastColumn = 0;
-  grid.Solved = CountFilled(snapshot, lastRow, lastColumn) == 81;
+  grid.Solved = filled == 81;
   if (grid.Solved) return;
 
   // Filling pass: a digit placed here is seen at once by the cells visited
   // after it, in this pass and the next ones.
-  TUnitDigits units = UnitDigits(grid.Cells);
   bool changed = true;
   while (changed) {
     changed = false;
@@ -23,7 +26,7 @@ void SolveGrid(TGrid& grid, TCells snapshot) {
         if (cell != 0) continue;
         const uint16_t free = FreeDigits(units, row, column);
         if (free == 0) return;  // dead end: the board stays as it is now
-        if (std::has_single_bit(free)) {
+        if (SingleDigit(free)) {
           cell = std::countr_zero(free);
           NoteDigit(units, row, column, cell);
           changed = true;
@@ -31,17 +34,28 @@ void SolveGrid(TGrid& grid, TCells snapshot) {
       }
   }
 
-  snapshot = grid.Cells;
-  grid.Solved = CountFilled(snapshot, lastRow, lastColumn) == 81;
+  TCells next = grid.Cells;
+  int32_t lastRow = 0, lastColumn = 0;
+  filled = CountFilled(next, lastRow, lastColumn);
+  grid.Solved = filled == 81;
   if (grid.Solved) return;
 
   const uint16_t free = FreeDigits(units, lastRow, lastColumn);
   for (int32_t digit = 1; digit <= 9; ++digit) {
     if (!(free & (1u << digit))) continue;
-    At(snapshot, lastRow, lastColumn) = digit;
-    SolveGrid(grid, snapshot);
+    At(next, lastRow, lastColumn) = digit;
+    TUnitDigits nextUnits = units;
+    NoteDigit(nextUnits, lastRow, lastColumn, digit);
+    SolveFrom(grid, next, nextUnits, filled + 1);
     if (grid.Solved) return;
   }
+}
+
+}  // namespace
+
+void SolveGrid(TGrid& grid, TCells snapshot) {
+  int32_t lastRow = 0, lastColumn = 0;
+  SolveFrom(grid, snapshot, UnitDigits(snapshot), CountFilled(snapshot, lastRow, lastColumn));
 }
 
 void TaskK() {

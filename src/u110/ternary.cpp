@@ -65,16 +65,51 @@ static void TaskL(int32_t n) {
   WriteLn(ResultFile);
 }
 
+namespace {
+
+// T(k) for k stepping up by one: the base-3 digits of k and the parity of its
+// digits 2, so that a step costs its carries (one digit on average) instead of
+// a count of all digits. Below 0, T is 0 and the digits wait at 0.
+struct TTernaryCounter {
+  int64_t k;
+  int32_t digits[41] = {};  // lowest first; 3^40 passes the 64-bit range
+  int32_t parity = 0;
+};
+
+TTernaryCounter CounterAt(int64_t k) {
+  TTernaryCounter counter{k};
+  for (int64_t rest = k, i = 0; rest > 0; rest /= 3, ++i) {
+    counter.digits[i] = int32_t(rest % 3);
+    counter.parity ^= counter.digits[i] == 2;
+  }
+  return counter;
+}
+
+void StepUp(TTernaryCounter& counter) {
+  if (counter.k++ < 0) return;
+  int i = 0;
+  for (; counter.digits[i] == 2; ++i) {
+    counter.digits[i] = 0;
+    counter.parity ^= 1;
+  }
+  if (++counter.digits[i] == 2) counter.parity ^= 1;
+}
+
+}  // namespace
+
 // The balanced prefixes T(0..k) after n, as many as m asks for. An even k is
-// never examined: k + 1 terms split evenly only when k is odd.
+// never examined: k + 1 terms split evenly only when k is odd. S(k) is carried
+// from one k to the next: S(k + 1) = S(k) + T(k + 1).
 static void TaskM(int32_t n, int32_t m) {
   int32_t k = AddInt(n, 1);
   int32_t count = 0;
+  TTernaryCounter counter = CounterAt(k);
+  int64_t ones = OnesUpTo(k);
   // ">=" rather than "=": with m <= 0 the loop ends after the first k instead
   // of running until k overflows.
   do {
     if (k % 2 != 0) {
-      const int32_t s = ToInt32(OnesUpTo(k));
+      const int32_t s = ToInt32(ones);
       if (MulInt(2, s) == AddInt(k, 1)) {
         WriteText("m) Pre: ");
         WriteNum(k);
@@ -87,6 +122,8 @@ static void TaskM(int32_t n, int32_t m) {
       }
     }
     k = AddInt(k, 1);
+    StepUp(counter);
+    ones += counter.parity;
   } while (count < m);
 }
 

@@ -109,6 +109,27 @@ TEST_F(TernaryTask, LargerStoredSets) {
   }
 }
 
+TEST_F(TernaryTask, CarriedCountsGiveTheLinesOfAFreshCountPerK) {
+  // Starts around powers of 3, where many digits carry at once, and below 0.
+  for (int32_t n : {-9, -2, -1, 0, 1, 2, 25, 79, 241, 727, 2185, 6559, 59047, 177145, 5555555}) {
+    for (int32_t m : {1, 7, 20}) {
+      std::vector<std::string> expected;
+      for (int32_t k = n + 1; int32_t(expected.size()) < m; ++k) {
+        int64_t s = OnesUpTo(k);
+        if (k % 2 != 0 && 2 * s == int64_t{k} + 1)
+          expected.push_back("m) Pre: " + std::to_string(k) + " rovnako 1: " + std::to_string(s) + " 0: " +
+                             std::to_string(s));
+      }
+      const std::string input = std::to_string(n) + " " + std::to_string(m);
+      const TaskRun run = Run(input, TaskLMN);
+      EXPECT_EQ(run.error, "") << input;
+      const std::vector<std::string> lines = SplitLines(run.output);
+      ASSERT_EQ(lines.size(), size_t(3 + m + 2)) << input;
+      EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 3 + m), expected) << input;
+    }
+  }
+}
+
 TEST_F(TernaryTask, ZeroLinesAskedStopsAfterTheFirstCandidate) {
   // k = 7 is balanced; with m = 0 it is written and the search ends there
   // rather than running on until k overflows. Negative m ends the same way.

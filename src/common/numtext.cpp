@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -15,51 +16,58 @@ namespace {
 constexpr int kMaxPow10 = 4931;
 
 // 10^t rounded to nearest extended value (ties to even), for 0 <= t <= 4931.
-// Built once from 5^t held exactly as a big integer; 10^t = 5^t * 2^t.
-const std::vector<Extended>& Pow10Table() {
-  static const std::vector<Extended> table = [] {
-    std::vector<Extended> t(kMaxPow10 + 1);
-    std::vector<uint32_t> five{1};  // 5^i, little-endian 32-bit limbs
-    for (int i = 0; i <= kMaxPow10; ++i) {
-      if (i > 0) {
-        uint64_t carry = 0;
-        for (uint32_t& limb : five) {
-          uint64_t v = uint64_t(limb) * 5 + carry;
-          limb = uint32_t(v);
-          carry = v >> 32;
-        }
-        if (carry) five.push_back(uint32_t(carry));
-      }
-      // Bit length and the top 64 bits, rounded with guard and sticky bits.
-      size_t top = five.size() - 1;
-      int bits = int(top) * 32 + (32 - __builtin_clz(five[top]));
-      auto bit = [&](int b) { return (five[b / 32] >> (b % 32)) & 1u; };
-      uint64_t mant = 0;
-      int shift = bits > 64 ? bits - 64 : 0;
-      for (int b = bits - 1; b >= shift; --b) mant = (mant << 1) | bit(b);
-      if (shift > 0) {
-        bool guard = bit(shift - 1);
-        bool sticky = false;
-        for (int b = 0; b < shift - 1 && !sticky; ++b) sticky = bit(b);
-        if (guard && (sticky || (mant & 1))) {
-          ++mant;
-          if (mant == 0) {  // carried out of 64 bits
-            mant = uint64_t(1) << 63;
-            ++shift;
-          }
-        }
-      }
-      t[i] = std::ldexp(static_cast<Extended>(mant), shift + i);
+// Built from 5^t held exactly as a big integer; 10^t = 5^t * 2^t. The table
+// grows only as far as the largest power asked for so far: a run that writes
+// ordinary numbers needs a few dozen, and a program start should not pay for
+// all 4932 of them. Guarded, as any thread may format a number.
+struct TPow10Table {
+  std::mutex Lock;
+  std::vector<Extended> Values;
+  std::vector<uint32_t> Five{1};  // 5^(Values.size() - 1), little-endian 32-bit limbs
+};
+
+// Appends 10^i for the next i.
+void GrowPow10(TPow10Table& table) {
+  std::vector<uint32_t>& five = table.Five;
+  const int i = int(table.Values.size());
+  if (i > 0) {
+    uint64_t carry = 0;
+    for (uint32_t& limb : five) {
+      uint64_t v = uint64_t(limb) * 5 + carry;
+      limb = uint32_t(v);
+      carry = v >> 32;
     }
-    return t;
-  }();
-  return table;
+    if (carry) five.push_back(uint32_t(carry));
+  }
+  // Bit length and the top 64 bits, rounded with guard and sticky bits.
+  size_t top = five.size() - 1;
+  int bits = int(top) * 32 + (32 - __builtin_clz(five[top]));
+  auto bit = [&](int b) { return (five[b / 32] >> (b % 32)) & 1u; };
+  uint64_t mant = 0;
+  int shift = bits > 64 ? bits - 64 : 0;
+  for (int b = bits - 1; b >= shift; --b) mant = (mant << 1) | bit(b);
+  if (shift > 0) {
+    bool guard = bit(shift - 1);
+    bool sticky = false;
+    for (int b = 0; b < shift - 1 && !sticky; ++b) sticky = bit(b);
+    if (guard && (sticky || (mant & 1))) {
+      ++mant;
+      if (mant == 0) {  // carried out of 64 bits
+        mant = uint64_t(1) << 63;
+        ++shift;
+      }
+    }
+  }
+  table.Values.push_back(std::ldexp(static_cast<Extended>(mant), shift + i));
 }
 
 // 10^t for t >= 0 in extended precision; infinite beyond the range.
 Extended Pow10(int t) {
   if (t > kMaxPow10) return HUGE_VALL;
-  return Pow10Table()[t];
+  static TPow10Table table;
+  std::lock_guard<std::mutex> guard(table.Lock);
+  while (int(table.Values.size()) <= t) GrowPow10(table);
+  return table.Values[size_t(t)];
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

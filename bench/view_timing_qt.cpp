@@ -2,19 +2,25 @@
 // 2,000,000 lines of 80 characters (160 MB), 2,000,000 short lines (so that the
 // view shows its most lines), and 160 MB in one line without a line end; each
 // is loaded into a wrapping and a non-wrapping view, painted, marked as after
-// an evaluation (every shown line), scrolled to its end and cleared.
+// an evaluation (every shown line), scrolled to its end and cleared. Then the
+// whole evaluate command of the window on a "Kraj.out" of that many lines of
+// 62 bytes: the click, the reference run, the scoring, the reports, both views
+// loaded and marked, and the window painted.
 // Run: QT_QPA_PLATFORM=offscreen build/belvik_view_timing [lines]
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QScrollBar>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Unit1/Form1_qt.h"
+#include "Unit1/evaluate_command.h"
 #include "platform/widgets_qt.h"
 
 namespace {
@@ -73,6 +79,66 @@ void ShowIn(TMemo::ScrollBars bars) {
               bars == TMemo::ScrollBars::Both ? "no wrap" : "wrapping", load, shown, marked, scrolled, cleared, lines);
 }
 
+// Answers in the reference's style, every letter, numbers varying: 60
+// characters and CR LF a line, after a name line.
+void WriteCandidate(long lines) {
+  FILE* f = std::fopen("Kraj.out", "wb");
+  std::fputs("MENO: Novy Ziak 1A G.Obec\r\n", f);
+  uint32_t x = 12345;
+  char line[64];
+  for (long i = 1; i < lines; ++i) {
+    x = x * 1103515245u + 12345u;
+    int n = std::snprintf(line, sizeof line, "%c) %u %u 5 3 4 6 7 8 9 1 2", char('a' + i % 14), (x >> 8) % 1000,
+                          (x >> 4) % 97);
+    std::fwrite(line, 1, size_t(n), f);
+    for (; n < 60; ++n) std::fputc(n % 2 ? '7' : ' ', f);
+    std::fputs("\r\n", f);
+  }
+  std::fclose(f);
+}
+
+// Views that show nothing, so that the core's share of the command shows.
+struct TNoView : TTextView {
+  void Clear() override {}
+  void AppendLine(const std::string&) override {}
+  void LoadFromFile(const std::string&) override {}
+};
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void PrintErrorBox(const QString& text) { std::printf("error: %s\n", text.toLocal8Bit().constData()); }
+
+void EvaluateInWindow(long lines) {
+  ShowErrorBox = &PrintErrorBox;  // a modal box would wait for a click
+  WriteCandidate(lines);
+  TForm1 form;
+  form.show();
+  QApplication::processEvents();
+  std::vector<double> core, view, whole;
+  for (int run = 0; run < 7; ++run) {
+    TNoView none;
+    TScoreDetail detail;
+    auto start = std::chrono::steady_clock::now();
+    EvaluateCommand(0, none, none, none, &detail);
+    core.push_back(Seconds(start));
+    start = std::chrono::steady_clock::now();
+    form.RichEdit1->LoadFromFile("Kraj.out");
+    view.push_back(Seconds(start));
+    start = std::chrono::steady_clock::now();
+    form.Button3->click();
+    QApplication::processEvents();
+    whole.push_back(Seconds(start));
+  }
+  std::printf("evaluate command, %ld lines of 62 bytes, medians of %zu runs:\n", lines, whole.size());
+  std::printf("  in the window %.3f s (best %.3f s); of that, without views %.3f s, loading the candidate's view "
+              "%.3f s; %d and %d lines shown\n",
+              Median(whole), *std::min_element(whole.begin(), whole.end()), Median(core), Median(view),
+              form.RichEdit1->blockCount(), form.RichEdit2->blockCount());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +155,7 @@ int main(int argc, char** argv) {
     ShowIn(TMemo::ScrollBars::Vertical);
     ShowIn(TMemo::ScrollBars::Both);
   }
-  unlink("Kraj.out");
+  EvaluateInWindow(lines);
+  for (const char* name : {"Kraj.out", "vstup.in", "vysledky.vys"}) unlink(name);
   if (chdir("/") == 0) rmdir(dir);
 }

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ clang cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
           libgl-dev libclang-rt-14-dev xvfb xauth xdotool imagemagick fonts-dejavu-core
           fonts-liberation nlohmann-json3-dev dpkg-dev file desktop-file-utils
-          bubblewrap fp-compiler gcc)
+          bubblewrap fp-compiler gcc hyperfine jq time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,7 +2,9 @@
 //   - the candidate time recorded for a program that ends at once (the cost of
 //     starting, waiting for and reaping a process);
 //   - how long after the limit a program that never ends is really gone
-//     (killed with its group and reaped).
+//     (killed with its group and reaped);
+//   - the same for a program whose child left its session and runs on: the
+//     child is found among the adopted children, killed and reaped too.
 // A bare posix_spawn and waitpid of the same program is the baseline that
 // this machine gives, whatever its load. Counters give the median and the
 // maximum in milliseconds. The fixtures come from fixtures/ beside this program.
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,5 +104,23 @@ void BM_EndlessProgramGoneAfterLimit(benchmark::State& state) {
   ReportMs(state, ms);
 }
 BENCHMARK(BM_EndlessProgramGoneAfterLimit)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+
+void BM_SessionLeaverGoneAfterLimit(benchmark::State& state) {
+  BenchDir dir("leaver", "leaver.exe");
+  std::vector<double> ms;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    TRunFacts facts = RunProgram("leaver.exe", kLimitMs);
+    auto gone = Clock::now();
+    if (facts.Outcome != TRunOutcome::TimeLimit) state.SkipWithError("the leaver ended before the limit");
+    long child = 0;
+    std::ifstream("child.pid") >> child;
+    if (child <= 0 || fs::exists("/proc/" + std::to_string(child))) state.SkipWithError("the child outlived the run");
+    fs::remove("child.pid");
+    ms.push_back(std::chrono::duration<double, std::milli>(gone - start).count() - kLimitMs);
+  }
+  ReportMs(state, ms);
+}
+BENCHMARK(BM_SessionLeaverGoneAfterLimit)->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -162,6 +162,7 @@ struct TChildPlan {
   auto redirect = [&](const std::string& file, int target, int flags) {
     if (file.empty()) return true;
     int fd = open(file.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd == target) return fcntl(fd, F_SETFD, 0) == 0;  // the stream was closed here
     if (fd < 0 || dup2(fd, target) < 0) return false;
     close(fd);
     return true;
@@ -241,12 +242,14 @@ bool CreateProcess(const std::string& name, TProcessInformation& info, const TSt
   BecomeSubreaper();
   TChildPlan plan;
   plan.options = &options;
+  // The program runs in WorkDir, so a path from here is made absolute first.
+  std::error_code ignored;
   if (!options.Path.empty()) {
-    plan.path = std::filesystem::absolute(options.Path).string();
+    plan.path = std::filesystem::absolute(options.Path, ignored).string();
   } else if (options.WorkDir.empty()) {
     plan.path = "./" + ResolveFileName(name);
   } else {
-    plan.path = std::filesystem::absolute(ResolveFileName(options.WorkDir + "/" + name)).string();
+    plan.path = std::filesystem::absolute(ResolveFileName(options.WorkDir + "/" + name), ignored).string();
   }
   plan.args = {name};
   for (std::string& a : plan.args) plan.argv.push_back(a.data());

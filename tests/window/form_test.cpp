@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -312,6 +313,38 @@ TEST_F(Window, RunSaysHowTheProgramEnded) {
     EXPECT_EQ(c.line, Lines(f.RichEdit1)[2]);
     form.reset();
   }
+}
+
+// A child that left the session, a daemon: the run ends them all, within
+// seconds, no zombie stays; and the program never sees the access code.
+TEST_F(Window, RunLeavesNothingBehindAndKeepsTheAccessCode) {
+  struct Case {
+    const char* fixture;
+    const char* name;
+    const char* pidFile;
+    const char* limit;
+  } cases[] = {{"leaver", "leaver.exe", "child.pid", "200"},
+               {"leaver", "leaverquit.exe", "child.pid", "5000"},
+               {"daemon", "daemon.exe", "daemon.pid", "5000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedWorkDir caseDir;
+    InstallFixture(c.fixture, c.name);
+    TForm1& f = Open();
+    f.Edit1->setText(QString::fromLatin1(c.limit));
+    auto start = std::chrono::steady_clock::now();
+    Click(f.Button4);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_TRUE(ProcessIsGone(ReadPid(c.pidFile)));
+    EXPECT_TRUE(ChildrenOfThisTest().empty());
+    form.reset();
+  }
+  InstallFixture("envreader", "envreader.exe");
+  setenv("BELVIK_ACCESS_CODE", "tajne", 1);
+  TForm1& f = Open();
+  Click(f.Button4);
+  unsetenv("BELVIK_ACCESS_CODE");
+  EXPECT_EQ(QStringLiteral("MENO: nic"), FileText("Kraj.out").section(u'\n', 0, 0));
 }
 
 TEST_F(Window, RunWithoutAProgramOnlyWritesTheInput) {

@@ -77,8 +77,11 @@ pid_t ParentOf(const char* pid) {
 
 // Every child of this process, zombies included. /proc/<pid>/task/*/children
 // would be cheaper but is missing from many kernels; the scan works on all.
+// Most often there is no child at all, which one call tells without a scan.
 std::vector<pid_t> ChildrenOfThisProcess() {
   std::vector<pid_t> children;
+  siginfo_t si{};
+  if (waitid(P_ALL, 0, &si, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) return children;
   const pid_t self = getpid();
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return children;

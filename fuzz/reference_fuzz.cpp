@@ -7,8 +7,9 @@
 // looks for the m-th balanced prefix after n, and task k) searches the puzzle
 // of task g) depth first, which for a puzzle without a solution means walking
 // the whole tree. Inputs with n or m far beyond the stored tests, or whose
-// puzzle a search in k)'s order cannot finish within a bound, are skipped;
-// they are found by reading the file in the run's order.
+// puzzle repeats a given digit in a unit or cannot be searched in k)'s order
+// within a bound, are skipped; they are found by reading the file in the
+// run's order.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,6 +33,20 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+
+// True when a digit stands twice in a row, column or box: such a puzzle has
+// no solution, found only when the whole tree is walked.
+bool GivensConflict(const TCells& cells) {
+  TUnitDigits units;
+  for (int32_t r = 1; r <= 9; ++r)
+    for (int32_t c = 1; c <= 9; ++c) {
+      int32_t digit = At(cells, r, c);
+      if (digit == 0) continue;
+      if (!(FreeDigits(units, r, c) & (1u << digit))) return true;
+      NoteDigit(units, r, c, digit);
+    }
+  return false;
+}
 
 // A search in the order of task k) (filling passes column by column, a dead
 // end at a cell without candidates, branching on the last empty cell), that
@@ -81,9 +96,8 @@ bool SearchesInBounds() {
       ReadLn(f);
       ApplyGridRow(cells, i % 9 + 1, line);
     }
-    int64_t budget = 3000;  // the stored puzzles need at most 90 levels
-    SearchFinishes(cells, budget);
-    if (budget < 0) return false;
+    int64_t budget = 1000;  // the stored puzzles need at most 90 levels
+    if (GivensConflict(cells) || (SearchFinishes(cells, budget), budget < 0)) return false;
     for (int i = 0; i < 3; ++i) ReadInt(f), ReadInt(f), ReadLn(f);  // h)
     int32_t n = ReadInt(f), m = ReadInt(f);
     return -10000000 <= n && n <= 10000000 && m <= 30;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ void EvaluateInWindow(long lines) {
   TForm1 form;
   form.show();
   QApplication::processEvents();
-  std::vector<double> core, view, whole;
+  std::vector<double> core, view, whole, wholeCpu;
   for (int run = 0; run < 7; ++run) {
     TNoView none;
     TScoreDetail detail;
@@ -128,15 +129,17 @@ void EvaluateInWindow(long lines) {
     form.RichEdit1->LoadFromFile("Kraj.out");
     view.push_back(Seconds(start));
     start = std::chrono::steady_clock::now();
+    std::clock_t cpuStart = std::clock();
     form.Button3->click();
     QApplication::processEvents();
     whole.push_back(Seconds(start));
+    wholeCpu.push_back(double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
   }
   std::printf("evaluate command, %ld lines of 62 bytes, medians of %zu runs:\n", lines, whole.size());
-  std::printf("  in the window %.3f s (best %.3f s); of that, without views %.3f s, loading the candidate's view "
-              "%.3f s; %d and %d lines shown\n",
-              Median(whole), *std::min_element(whole.begin(), whole.end()), Median(core), Median(view),
-              form.RichEdit1->blockCount(), form.RichEdit2->blockCount());
+  std::printf("  in the window %.3f s (best %.3f s, CPU %.3f s); of that, without views %.3f s, loading the "
+              "candidate's view %.3f s; %d and %d lines shown\n",
+              Median(whole), *std::min_element(whole.begin(), whole.end()), Median(wholeCpu), Median(core),
+              Median(view), form.RichEdit1->blockCount(), form.RichEdit2->blockCount());
 }
 
 }  // namespace

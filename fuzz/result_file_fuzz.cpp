@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -54,8 +55,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(FindName(file.Lines, file.Count).size() <= 50);
 
-  TScoreResult score = ScoreResults("Kraj.out", "pp.pp");
+  TScoreDetail detail;
+  TScoreResult score = ScoreResults("Kraj.out", "pp.pp", &detail);
   Check(score.TotalMax == kMax && score.Penalty >= 0 && score.Penalty % 5 == 0);
+  // The one reading agrees with the sorted look-ups: the same name, and every
+  // reference task line found exactly when it is present.
+  TRiadok name = FindName(file.Lines, file.Count);
+  Check(score.Name == (name.empty() ? TRiadok(kDefaultName) : name));
+  TResultFile reference = LoadResultFile("pp.pp");
+  size_t missing = 0, found = 0;
+  for (const auto& lines : detail.Missing) missing += lines.size();
+  for (TLineMark mark : detail.ReferenceMarks) found += mark == TLineMark::Found;
+  size_t present = 0, tasks = 0;
+  for (int32_t i = 0; i < reference.Count; ++i) {
+    std::string_view line = LineAt(reference.Lines, i);
+    if (line.empty() || line[0] < 'a' || line[0] > LastTask) continue;
+    ++tasks;
+    present += IsPresent(line, file.Lines, file.Count);
+  }
+  Check(found == present && missing == tasks - present);
+  // Within the caps the marks explain the penalty: five points a Surplus mark.
+  Check(detail.CandidateMarks.size() == std::min<size_t>(size_t(file.Count), kViewLineCap));
+  Check(detail.UnmatchedCount >= int64_t(detail.Unmatched.size()) && detail.Unmatched.size() <= kUnmatchedListed);
+  if (file.Count <= kViewLineCap) {
+    int64_t surplus = 0;
+    for (TLineMark mark : detail.CandidateMarks) surplus += mark == TLineMark::Surplus;
+    Check(5 * surplus == score.Penalty);
+  }
   Check(score.NameBonus == (score.Name == "xy" ? 0 : 5) && !score.Name.empty());
   int32_t earned = score.NameBonus - score.Penalty;
   for (const TTaskScore& s : TaskScores) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "Unit1/run_command.h"
 #include "grade/grade.h"
 #include "platform/process.h"
 
@@ -141,7 +142,7 @@ std::string PageText(const TGradeOptions& o, const std::vector<std::vector<TLoad
   std::ostringstream h;
   h << "<!DOCTYPE html>\n<html lang=\"sk\"><head><meta charset=\"utf-8\"><title>Výsledky triedy</title><style>"
     << kStyle << "</style></head><body>\n<h1>Výsledky triedy</h1>\n";
-  h << "<p>Riešení: " << o.Submissions.size() << ", testy:";
+  h << "<p>Počet riešení: " << o.Submissions.size() << ", testy:";
   for (int test : o.Tests) h << ' ' << test;
   h << ", časový limit " << o.LimitMs << " ms, pamäť " << o.MemoryMiB << " MB.</p>\n";
   bool bare = false;
@@ -224,12 +225,10 @@ std::string PageText(const TGradeOptions& o, const std::vector<std::vector<TLoad
       const TRunFacts& f = r.Facts;
       std::string folder = RunFolder(o, sub, o.Tests[t]);
       h << "<h3>Test " << o.Tests[t] << ": " << OutcomeSlovak(f.Outcome) << "</h3>\n<p>";
-      if (f.Outcome == TRunOutcome::Exited) h << "Návratový kód " << f.ExitCode << ". ";
-      if (f.Outcome == TRunOutcome::Signaled) h << "Signál " << f.Signal << ". ";
-      if (f.Outcome == TRunOutcome::NotStarted) h << "Program sa nepodarilo spustiť (chyba " << f.StartErrno << "). ";
       if (f.Outcome != TRunOutcome::CompileError && f.Outcome != TRunOutcome::NotStarted)
-        h << "Čas behu " << Ms(f.WallUs) << " ms, procesor " << Ms(f.CpuUs) << " ms, najviac pamäte " << f.PeakKiB
-          << " KiB. ";
+        h << "Čas behu: " << Ms(f.WallUs) << " ms. ";
+      // The run command's own lines, in the exam's code page like the candidate's texts.
+      for (const std::string& line : RunFactsLines(f)) h << HtmlText(line) << ' ';
       if (!r.EvaluationError.empty()) h << "Chyba pri vyhodnotení: " << HtmlText(r.EvaluationError) << ". ";
       if (!r.Evaluated && r.EvaluationError.empty() && f.Outcome != TRunOutcome::CompileError)
         h << "Súbor Kraj.out nevznikol. ";

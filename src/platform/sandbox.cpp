@@ -193,6 +193,39 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
+// A start in a process group of its own (so a signal to the group reaches
+// nothing else) with a clean signal state, whatever this process blocks.
+class Spawn {
+ public:
+  Spawn() {
+    posix_spawnattr_init(&attr_);
+    posix_spawn_file_actions_init(&actions_);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr_, 0);
+    posix_spawnattr_setsigmask(&attr_, &none);
+    posix_spawnattr_setsigdefault(&attr_, &all);
+  }
+  ~Spawn() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attr_);
+  }
+  Spawn(const Spawn&) = delete;
+  Spawn& operator=(const Spawn&) = delete;
+  posix_spawn_file_actions_t* Actions() { return &actions_; }
+  /// The start's errno, 0 when it started.
+  int Start(pid_t& pid, const std::string& path, std::vector<std::string>& args) {
+    std::vector<char*> argp = Pointers(args);
+    return posix_spawn(&pid, path.c_str(), &actions_, &attr_, argp.data(), const_cast<char**>(kRunEnvironment));
+  }
+
+ private:
+  posix_spawnattr_t attr_;
+  posix_spawn_file_actions_t actions_;
+};
+
 int OpenOutput(const std::string& name) {
   int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) ThrowInOut(InOutCodeFromErrno(errno));
@@ -271,28 +304,14 @@ int SuperviseMain(int argc, char** argv) {
   std::string arg0 = BaseName(program);
   std::vector<std::string> args = {arg0};
   for (int i = 5; i < argc; ++i) args.push_back(argv[i]);
-  std::vector<char*> argp = Pointers(args);
-
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_init(&actions);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
+  Spawn spawn;
   // The report descriptor stays the supervisor's: the program cannot write facts.
-  posix_spawn_file_actions_addclosefrom_np(&actions, kReportFd);
+  posix_spawn_file_actions_addclosefrom_np(spawn.Actions(), kReportFd);
 
   TRunFacts facts;
   pid_t pid = -1;
   const int64_t start = MonotonicUs();
-  int err = posix_spawn(&pid, path.c_str(), &actions, &attr, argp.data(), const_cast<char**>(kRunEnvironment));
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  int err = spawn.Start(pid, path, args);
   if (err != 0) {
     facts.Outcome = TRunOutcome::NotStarted;
     facts.StartErrno = err;
@@ -379,16 +398,16 @@ std::string SandboxProblem() {
   if (!mkdtemp(folder)) return std::string("cannot make a scratch folder: ") + std::strerror(errno);
   std::vector<std::string> args = BubblewrapArgs(folder, truePath, 1 << 20);
   args.push_back(kInsideSupervisor);
-  std::vector<char*> argp = Pointers(args);
   int errPipe[2];
   std::string message;
   if (pipe2(errPipe, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   pid_t pid = -1;
-  int err = posix_spawn(&pid, bwrap.c_str(), &actions, nullptr, argp.data(), const_cast<char**>(kRunEnvironment));
-  posix_spawn_file_actions_destroy(&actions);
+  int err = 0;
+  {
+    Spawn spawn;
+    posix_spawn_file_actions_adddup2(spawn.Actions(), errPipe[1], 2);
+    err = spawn.Start(pid, bwrap, args);
+  }
   close(errPipe[1]);
   char buffer[512];
   ssize_t n;
@@ -439,31 +458,18 @@ TSandboxRun StartSandboxed(const TSandboxJob& job, const std::string& supervisor
   args.insert(args.end(), std::begin(limits), std::end(limits));
   args.push_back(job.Program);
   args.insert(args.end(), job.Args.begin(), job.Args.end());
-  std::vector<char*> argp = Pointers(args);
-
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_init(&attr);
-  posix_spawn_file_actions_init(&actions);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
   // A process group of its own: Ctrl-C at the terminal reaches the bench
   // alone, which then ends its runs in order.
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawn_file_actions_adddup2(&actions, input, 0);
-  posix_spawn_file_actions_adddup2(&actions, output, 1);
-  posix_spawn_file_actions_adddup2(&actions, error, 2);
-  posix_spawn_file_actions_adddup2(&actions, writeEnd, kReportFd);
-  if (infoWrite >= 0) posix_spawn_file_actions_adddup2(&actions, infoWrite, kInfoFd);
-  if (!job.Isolated) posix_spawn_file_actions_addchdir_np(&actions, job.Folder.c_str());
+  Spawn spawn;
+  posix_spawn_file_actions_t* actions = spawn.Actions();
+  posix_spawn_file_actions_adddup2(actions, input, 0);
+  posix_spawn_file_actions_adddup2(actions, output, 1);
+  posix_spawn_file_actions_adddup2(actions, error, 2);
+  posix_spawn_file_actions_adddup2(actions, writeEnd, kReportFd);
+  if (infoWrite >= 0) posix_spawn_file_actions_adddup2(actions, infoWrite, kInfoFd);
+  if (!job.Isolated) posix_spawn_file_actions_addchdir_np(actions, job.Folder.c_str());
   pid_t pid = -1;
-  int err = posix_spawn(&pid, path.c_str(), &actions, &attr, argp.data(), const_cast<char**>(kRunEnvironment));
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  int err = spawn.Start(pid, path, args);
   if (err != 0) throw RunError("cannot start " + path + ": " + std::strerror(err));
 
   TSandboxRun run;

@@ -21,6 +21,7 @@
 #include "platform/sandbox.h"
 #include "support/cli.h"
 #include "support/fixtures.h"
+#include "support/processes.h"
 #include "support/workdir.h"
 
 namespace {
@@ -86,17 +87,6 @@ std::map<std::string, std::vector<std::string>> CsvBySubmission(const std::strin
   return runs;
 }
 
-// A program name no other test uses at the same time (see the sandbox's tests).
-std::string Unique(const std::string& base) { return base + std::to_string(getpid() % 100000); }
-
-bool ProcessNamed(const std::string& name) {
-  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
-    std::string comm;
-    std::ifstream(e.path() / "comm") >> comm;
-    if (comm == name) return true;
-  }
-  return false;
-}
 
 // A listener on the port the hostile program tries; true when someone connected.
 struct Listener {

@@ -11,24 +11,13 @@
 #include <fstream>
 
 #include "support/fixtures.h"
+#include "support/processes.h"
 #include "support/workdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A program name no other test uses at the same time (15 characters at most,
-// the length of a process name), so a search for leftovers finds only ours.
-std::string Unique(const std::string& base) { return base + std::to_string(getpid() % 100000); }
-
-bool ProcessNamed(const std::string& name) {
-  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
-    std::string comm;
-    std::ifstream(e.path() / "comm") >> comm;
-    if (comm == name) return true;
-  }
-  return false;
-}
 
 struct SandboxRun : testing::TestWithParam<bool> {
   void SetUp() override {

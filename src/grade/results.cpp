@@ -96,10 +96,12 @@ std::string CellStyle(const TRunRecord& r) {
   return style;
 }
 
-std::string FileLink(const std::string& folder, const char* file, const char* label) {
+// A link from the page to a file of a run's folder, when the file is there.
+std::string FileLink(const TGradeOptions& o, const TSubmission& sub, int test, const char* file, const char* label) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(folder + "/" + file, ec)) return "";
-  return " <a href=\"" + HtmlText(folder.substr(folder.find("runs/")) + "/" + file) + "\">" + label + "</a>";
+  if (!std::filesystem::is_regular_file(RunFolder(o, sub, test) + "/" + file, ec)) return "";
+  std::string relative = "runs/" + sub.Folder + "/test" + std::to_string(test) + "/" + file;
+  return " <a href=\"" + HtmlText(relative) + "\">" + label + "</a>";
 }
 
 const char kStyle[] =
@@ -196,7 +198,6 @@ std::string PageText(const TGradeOptions& o, const std::vector<std::vector<TLoad
       if (!all[s][t].Present) continue;
       const TRunRecord& r = all[s][t].Record;
       const TRunFacts& f = r.Facts;
-      std::string folder = RunFolder(o, sub, o.Tests[t]);
       h << "<h3>Test " << o.Tests[t] << ": " << OutcomeSlovak(f.Outcome) << "</h3>\n<p>";
       if (f.Outcome != TRunOutcome::CompileError && f.Outcome != TRunOutcome::NotStarted)
         h << "Čas behu: " << Ms(f.WallUs) << " ms. ";
@@ -205,8 +206,10 @@ std::string PageText(const TGradeOptions& o, const std::vector<std::vector<TLoad
       if (!r.EvaluationError.empty()) h << "Chyba pri vyhodnotení: " << HtmlText(r.EvaluationError) << ". ";
       if (!r.Evaluated && r.EvaluationError.empty() && f.Outcome != TRunOutcome::CompileError)
         h << "Súbor Kraj.out nevznikol. ";
-      h << FileLink(folder, "Kraj.out", "Kraj.out") << FileLink(folder, "p.vys", "p.vys")
-        << FileLink(folder, "stdout.txt", "výstup") << FileLink(folder, "stderr.txt", "chybový výstup") << "</p>\n";
+      const int test = o.Tests[t];
+      h << FileLink(o, sub, test, "Kraj.out", "Kraj.out") << FileLink(o, sub, test, "p.vys", "p.vys")
+        << FileLink(o, sub, test, "stdout.txt", "výstup") << FileLink(o, sub, test, "stderr.txt", "chybový výstup")
+        << "</p>\n";
       if (!r.Evaluated) continue;
       std::string missing;
       for (const auto& lines : r.Missing)

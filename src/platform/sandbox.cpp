@@ -179,10 +179,12 @@ std::vector<std::string> BubblewrapArgs(const std::string& folder, const std::st
       if (std::strncmp(e->d_name, "fpc", 3) == 0) etc.push_back(std::string("/etc/") + e->d_name);
   }
   for (const std::string& path : etc) args.insert(args.end(), {"--ro-bind-try", path, path});
-  // A /tmp in memory, as large as one file may be: no way around the file limit.
-  args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", std::to_string(tmpBytes), "--tmpfs", "/tmp",
-                           "--bind", folder, kInsideFolder,
-                           "--chdir", kInsideFolder, "--ro-bind", supervisor, kInsideSupervisor});
+  // /tmp and /dev/shm in memory, each as large as one file may be, and every
+  // other place but the scratch folder read-only: no way around the file limit.
+  const std::string size = std::to_string(tmpBytes);
+  args.insert(args.end(), {"--proc", "/proc", "--dev", "/dev", "--size", size, "--tmpfs", "/dev/shm", "--size", size,
+                           "--tmpfs", "/tmp", "--bind", folder, kInsideFolder, "--chdir", kInsideFolder, "--ro-bind",
+                           supervisor, kInsideSupervisor, "--remount-ro", "/dev", "--remount-ro", "/"});
   return args;
 }
 

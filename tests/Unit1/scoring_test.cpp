@@ -247,15 +247,16 @@ TEST(ScoreDetailTest, MissingLinesAccountForTheLostPoints) {
 TEST(ScoreDetailTest, OneReadingAgreesWithTheSortedLookUps) {
   // Bytes that loading treats specially: blanks and control characters at the
   // ends, lone CRs, NULs, long lines, name lines, and a Ctrl-Z at the end.
-  const char* pieces[] = {"a) 1", "a) 2", " a) 1", "a) 1  ", "b) 1\r2", "MENO: Ziak", "0 MENO: X", "MENO:",
-                          "", "\t", std::string(70, 'n').c_str(), "\xe1\xa0", "x\0y", "k) 55"};
+  const std::string pieces[] = {"a) 1", "a) 2", " a) 1", "a) 1  ", "b) 1\r2",
+                                "MENO: Ziak", "0 MENO: X", "MENO:", "", "\t",
+                                std::string(70, 'n'), "\xe1\xa0", std::string("x\0y", 3), "k) 55"};
   uint32_t x = 99;
   auto next = [&x](uint32_t n) { x = x * 1103515245u + 12345u; return (x >> 8) % n; };
   for (int round = 0; round < 60; ++round) {
     ScopedWorkDir dir;
     auto randomFile = [&](int lines) {
       std::string bytes;
-      for (int i = 0; i < lines; ++i) bytes += std::string(pieces[next(14)]) + (next(4) == 0 ? "\n" : "\r\n");
+      for (int i = 0; i < lines; ++i) bytes += pieces[next(14)] + (next(4) == 0 ? "\n" : "\r\n");
       if (next(5) == 0) bytes += "\x1a\r\nb) after the end\r\n";
       return bytes;
     };

@@ -32,9 +32,12 @@ batch() {
   echo $(((end - start) / 1000000))
 }
 
-# Sum and mean of the runs' own wall times (CSV column 7) in ms.
+# Sum, mean and median of the runs' own wall times (CSV column 7) in ms.
 own_times() {
-  awk -F, 'NR > 1 { sum += $7; n++ } END { printf "%.1f ms over %d runs, mean %.2f ms", sum, n, sum / n }' "$1/vysledky.csv"
+  local median
+  median=$(tail -n +2 "$1/vysledky.csv" | cut -d, -f7 | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+  awk -F, -v median="$median" 'NR > 1 { sum += $7; n++ }
+    END { printf "%.1f ms over %d runs, mean %.2f ms, median %s ms", sum, n, sum / n, median }' "$1/vysledky.csv"
 }
 
 cd "$work"

@@ -61,7 +61,7 @@ void Write(const std::string& path, const std::string& text) {
 }
 
 void InstallProgram(const std::string& from, const std::string& to) {
-  fs::create_directories(fs::path(to).parent_path());
+  if (fs::path(to).has_parent_path()) fs::create_directories(fs::path(to).parent_path());
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
@@ -228,6 +228,16 @@ TEST_F(GradeBatchTest, StoppedBatchEndsItsRunsAndContinuesWhereItStopped) {
   auto csv = CsvBySubmission(ReadBytes("out/vysledky.csv"));
   EXPECT_EQ("time-limit", csv[endless + ",1"][3]);
   EXPECT_EQ(table, Lines(ReadBytes("out/vysledky.vys")));
+}
+
+TEST(GradeCommand, WithoutTheSandboxThePageSaysSo) {
+  ScopedWorkDir dir;
+  InstallProgram(std::string(BELVIK_EXAMPLES) + "/correct", "correct.exe");
+  CliResult r = RunCli("grade --no-sandbox --tests 3 --out out correct.exe");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, ReadBytes("out/index.html").find("bez izolácie (--no-sandbox)"));
+  auto csv = CsvBySubmission(ReadBytes("out/vysledky.csv"));
+  EXPECT_EQ("100.0", csv["correct,3"].back());
 }
 
 TEST(GradeCommand, UsageErrors) {

@@ -1,8 +1,9 @@
 #pragma once
 // The window framework the commands expect, as thin wrappers over Qt Widgets:
 // controls at absolute pixel places, text views that show the system's
-// single-byte Central European files, and the default error box that a
-// run-time error ends in. Tests replace the error box, so none of them blocks.
+// single-byte Central European files (the rich ones can also mark each line
+// as an evaluation judged it), and the default error box that a run-time
+// error ends in. Tests replace the error box, so none of them blocks.
 
 #include <QGroupBox>
 #include <QLabel>

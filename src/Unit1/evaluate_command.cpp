@@ -14,7 +14,7 @@ bool EvaluateCommand(int testIndex, TTextView& richEdit1, TTextView& richEdit2, 
   // span is measured on the monotonic clock, so a clock change cannot distort it.
   ReferenceRunTime = Now();
   double start = MonotonicNow();
-  RunReference("pp.pp");
+  RunReference(kReferenceName);
   ReferenceRunTime = MonotonicNow() - start;
-  return Evaluate("Kraj.out", "pp.pp", testIndex, richEdit1, richEdit2, memo2, detail);
+  return Evaluate(kCandidateName, kReferenceName, testIndex, richEdit1, richEdit2, memo2, detail);
 }

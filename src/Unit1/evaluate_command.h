@@ -6,6 +6,10 @@
 #include "Unit1/scoring.h"
 #include "platform/textview.h"
 
+/// The reference result file and the candidate's result file.
+constexpr char kReferenceName[] = "pp.pp";
+constexpr char kCandidateName[] = "Kraj.out";
+
 /// Returns false when "Kraj.out" is missing (the evaluator has then only
 /// appended its two lines to richEdit1), true after a full evaluation, with
 /// detail (when given) filled by the scoring.

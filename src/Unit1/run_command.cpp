@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "Unit1/evaluate_command.h"
 #include "Unit1/unit1.h"
 #include "common/codepage.h"
 #include "common/errors.h"
@@ -99,6 +100,9 @@ bool RunCandidate(const std::string& listItem, int32_t timeLimit) {
   // A negative limit is no wait time; refuse it before a program runs unwatched.
   if (timeLimit < 0) ThrowRangeCheck();
   CloseProcess(ProcessInformation);
+  // An evaluation without a result file leaves the reference answers behind;
+  // the program must not find them to hand them in as its own.
+  if (FileExists(kReferenceName)) DeleteFile(kReferenceName);
   double start = MonotonicNow();
   CreateProcess(commandLine, ProcessInformation);  // a failed start ends "at once"
   WaitForProcess(ProcessInformation, timeLimit);

@@ -21,3 +21,8 @@ double MonotonicNow() {
       std::chrono::steady_clock::now().time_since_epoch()).count();
   return double(ns) / kNanosecondsPerDay;
 }
+
+int64_t MonotonicUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}

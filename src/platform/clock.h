@@ -9,3 +9,8 @@ double Now();
 
 /// A monotonic reading in days, sub-microsecond resolution; only differences mean anything.
 double MonotonicNow();
+
+#include <cstdint>
+
+/// A monotonic reading in microseconds, for the process layer's deadlines.
+int64_t MonotonicUs();

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -29,12 +30,6 @@ constexpr char kHiddenSetting[] = "BELVIK_ACCESS_CODE=";
 // then left to the system rather than hanging the command.
 constexpr int64_t kLeftoverGraceUs = 2000000;
 
-int64_t MonotonicUs() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
 void PauseUs(long us) {
   timespec ts{0, us * 1000};
   nanosleep(&ts, nullptr);
@@ -45,15 +40,6 @@ void PauseUs(long us) {
 void BecomeSubreaper() {
   static const bool done = prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) == 0;
   (void)done;
-}
-
-int OpenPidfd(pid_t pid) {
-#ifdef SYS_pidfd_open
-  return int(syscall(SYS_pidfd_open, pid, 0));
-#else
-  (void)pid;
-  return -1;
-#endif
 }
 
 // The parent of a process from /proc/<pid>/stat (the field after the state,
@@ -225,6 +211,15 @@ int Start(TChildPlan& plan, TProcessInformation& info) {
 }
 
 }  // namespace
+
+int OpenPidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return int(syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
 
 const char* OutcomeName(TRunOutcome outcome) {
   switch (outcome) {

@@ -82,3 +82,6 @@ void CloseProcess(TProcessInformation& info);
 
 /// A whole run: start, wait at most timeoutMs, end everything, release; the facts.
 TRunFacts RunProgram(const std::string& name, int32_t timeoutMs, const TStartOptions& options = {});
+
+/// A handle that becomes readable when the process ends; -1 where the system has none.
+int OpenPidfd(pid_t pid);

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "common/errors.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -33,21 +34,6 @@ const char kInsideFolder[] = "/box";
 const int64_t kMemoryTickUs = 2000;
 const int kReportFd = 3;
 const int kInfoFd = 4;
-
-int64_t MonotonicUs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-int OpenPidfd(pid_t pid) {
-#ifdef SYS_pidfd_open
-  return int(syscall(SYS_pidfd_open, pid, 0));
-#else
-  (void)pid;
-  return -1;
-#endif
-}
 
 struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }

@@ -90,4 +90,17 @@ TEST(Hostile, LinksAndPipesForgeNoScoreAndBlockNothing) {
   }
 }
 
+// An evaluation without "Kraj.out" leaves the reference answers on disk; the
+// next program must not find them there to hand them in as its own.
+TEST(Hostile, ARunFindsNoReferenceAnswersLeftBehind) {
+  ScopedWorkDir dir;
+  InstallFixture("planter", "copyref.exe");
+  int raw = std::system((std::string("'") + BELVIK_CLI + "' evaluate >cli.out 2>cli.err").c_str());
+  ASSERT_EQ(3, WIFEXITED(raw) ? WEXITSTATUS(raw) : -1);
+  ASSERT_TRUE(fs::exists("pp.pp"));
+  Outcome o = Check("copyref.exe");
+  EXPECT_EQ(3, o.status) << o.out << o.err;  // nothing to copy, so no "Kraj.out" to score
+  EXPECT_FALSE(fs::exists("Kraj.out"));
+  EXPECT_FALSE(fs::exists("vysledky.vys"));
+}
 }  // namespace

@@ -111,8 +111,11 @@ TEST_P(SandboxRun, AProgramThatCannotStartIsNotStarted) {
 
 TEST_P(SandboxRun, NothingTheProgramStartedOutlivesTheRun) {
   ScopedWorkDir dir;
-  // It ends at once, leaving a grandchild in a session of its own.
-  TRunFacts f = Run("hostile", Unique("h_daemon"));
+  // It ends at once, leaving a grandchild in a session of its own. The limit
+  // is ample, so that a busy machine cannot turn the quick end into a time-out.
+  TSandboxLimits limits;
+  limits.TimeMs = 20000;
+  TRunFacts f = Run("hostile", Unique("h_daemon"), limits);
   EXPECT_EQ(TRunOutcome::Exited, f.Outcome);
   EXPECT_FALSE(ProcessNamed(Unique("h_daemon")));
 }

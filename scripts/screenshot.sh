@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot (docs/screenshot.png): the real window on a
-# virtual display, in a fresh directory with mistakes.exe, after a run and an
+# virtual display, in a fresh directory with mistakes.exe, after a prepare, a run and an
 # evaluation, the candidate's view scrolled to its penalised last line and its
 # legend shown. Needs a build (scripts/setup.sh build).
 set -euo pipefail
@@ -18,6 +18,8 @@ cd "$work"
 bench=$!
 # The window stands at 119, 97 of the screen; the points below are its controls.
 sleep 2
+xdotool mousemove 167 296 click 1   # Priprav VSTUP.IN
+sleep 1
 xdotool mousemove 167 229 click 1   # spusti EXE
 sleep 1.5
 xdotool mousemove 167 261 click 1   # Vyhodnotenie

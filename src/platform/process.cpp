@@ -45,7 +45,7 @@ void BecomeSubreaper() {
 // The parent of a process from /proc/<pid>/stat (the field after the state,
 // which follows the last ")" of the command name); 0 when it cannot be read.
 pid_t ParentOf(const char* pid) {
-  char path[64];
+  char path[sizeof "/proc//stat" + 256];  // room for any entry name
   std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;

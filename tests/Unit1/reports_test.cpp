@@ -188,8 +188,12 @@ TEST(EvaluateTest, TableThatCannotTakeTheRowKeepsWhatItHeld) {
       FileSizeLimit limit(c.tableExists ? earlier.size() + c.limit : c.limit ? c.limit : RLIM_INFINITY);
       EXPECT_THROW(v.Evaluate(0), RunError) << c.what;
     }
-    if (c.tableExists) EXPECT_EQ(ReadBytes("vysledky.vys"), earlier) << c.what;
-    if (!c.tableExists && !c.directory) EXPECT_FALSE(std::filesystem::exists("vysledky.vys")) << c.what;
+    if (c.tableExists) {
+      EXPECT_EQ(ReadBytes("vysledky.vys"), earlier) << c.what;
+    }
+    if (!c.tableExists && !c.directory) {
+      EXPECT_FALSE(std::filesystem::exists("vysledky.vys")) << c.what;
+    }
     // The evaluation stopped there: nothing deleted, nothing shown.
     EXPECT_TRUE(std::filesystem::exists("pp.pp")) << c.what;
     EXPECT_TRUE(std::filesystem::exists("p.vys")) << c.what;

@@ -20,14 +20,18 @@ TEST_F(SudokuTest, TaskKSolvesStoredPuzzles) {
     EXPECT_EQ(run.error, "");
     Lines k = LinesWith(run, "k) ");
     ASSERT_EQ(k.size(), 9u);
-    if (set == 1) EXPECT_EQ(k[0], "k) 893617254");
+    if (set == 1) {
+      EXPECT_EQ(k[0], "k) 893617254");
+    }
 
     // Complete, keeping every given digit, and valid.
     Lines puzzle = StoredLines(set, 13, 21);
     for (int r = 0; r < 9; ++r)
       for (int c = 0; c < 9; ++c) {
         EXPECT_NE(k[r][3 + c], '.') << "[" << r + 1 << "," << c + 1 << "]";
-        if (puzzle[r][c] != '.') EXPECT_EQ(k[r][3 + c], puzzle[r][c]) << "[" << r + 1 << "," << c + 1 << "]";
+        if (puzzle[r][c] != '.') {
+          EXPECT_EQ(k[r][3 + c], puzzle[r][c]) << "[" << r + 1 << "," << c + 1 << "]";
+        }
       }
     EXPECT_TRUE(Board.Solved);
     const int32_t known = Board.Known;

@@ -61,22 +61,23 @@ pid_t ParentOf(const char* pid) {
   return pid_t(ppid);
 }
 
-// Every child of this process, zombies included. /proc/<pid>/task/*/children
-// would be cheaper but is missing from many kernels; the scan works on all.
-// Most often there is no child at all, which one call tells without a scan.
-std::vector<pid_t> ChildrenOfThisProcess() {
-  std::vector<pid_t> children;
-  siginfo_t si{};
-  if (waitid(P_ALL, 0, &si, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) return children;
-  const pid_t self = getpid();
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return children;
-  while (dirent* e = readdir(proc)) {
-    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
-    if (ParentOf(e->d_name) == self) children.push_back(pid_t(std::atol(e->d_name)));
+// The children the kernel lists per thread of the process, in
+// /proc/<pid>/task/<tid>/children; false where the kernel keeps no such lists.
+bool ListedChildren(pid_t pid, std::vector<pid_t>& children) {
+  static const bool listed = access("/proc/thread-self/children", R_OK) == 0;
+  if (!listed) return false;
+  std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* d = opendir(tasks.c_str());
+  if (d == nullptr) return true;  // the process is gone: no children
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    FILE* f = std::fopen((tasks + "/" + e->d_name + "/children").c_str(), "re");
+    if (f == nullptr) continue;
+    for (long child; std::fscanf(f, "%ld", &child) == 1;) children.push_back(pid_t(child));
+    std::fclose(f);
   }
-  closedir(proc);
-  return children;
+  closedir(d);
+  return true;
 }
 
 void AddUsage(TRunFacts& facts, const rusage& ru) {
@@ -104,27 +105,6 @@ bool ReapKilled(pid_t pid, int64_t deadlineUs, int& status, rusage& ru) {
     if (r < 0 && errno != EINTR) return false;
     if (MonotonicUs() >= deadlineUs) return false;
     if (r == 0) PauseUs(50);
-  }
-}
-
-// Ends and reaps what the program left behind: every child of ours that the
-// caller did not have before the start. Killing one re-parents its own
-// children to us, so the search repeats until no such child is left.
-void EndLeftovers(TProcessInformation& info) {
-  const int64_t deadline = MonotonicUs() + kLeftoverGraceUs;
-  for (;;) {
-    std::vector<pid_t> left = ChildrenOfThisProcess();
-    std::erase_if(left, [&](pid_t p) {
-      return std::find(info.ownChildren.begin(), info.ownChildren.end(), p) != info.ownChildren.end();
-    });
-    if (left.empty()) return;
-    for (pid_t p : left) kill(p, SIGKILL);
-    for (pid_t p : left) {
-      int status = 0;
-      rusage ru{};
-      if (ReapKilled(p, deadline, status, ru)) AddUsage(info.facts, ru);
-    }
-    if (MonotonicUs() >= deadline) return;
   }
 }
 
@@ -221,6 +201,39 @@ int OpenPidfd(pid_t pid) {
 #endif
 }
 
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  // Most often this process has no child at all, which one call tells.
+  siginfo_t si{};
+  if (pid == getpid() && waitid(P_ALL, 0, &si, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD) return children;
+  if (ListedChildren(pid, children)) return children;
+  // Without the kernel's lists: every process whose parent it is.
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  while (dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    if (ParentOf(e->d_name) == pid) children.push_back(pid_t(std::atol(e->d_name)));
+  }
+  closedir(proc);
+  return children;
+}
+
+void EndChildren(const std::vector<pid_t>& keep, int64_t graceUs, TRunFacts& facts) {
+  const int64_t deadline = MonotonicUs() + graceUs;
+  for (;;) {
+    std::vector<pid_t> left = ChildrenOf(getpid());
+    std::erase_if(left, [&](pid_t p) { return std::find(keep.begin(), keep.end(), p) != keep.end(); });
+    if (left.empty()) return;
+    for (pid_t p : left) kill(p, SIGKILL);
+    for (pid_t p : left) {
+      int status = 0;
+      rusage ru{};
+      if (ReapKilled(p, deadline, status, ru)) AddUsage(facts, ru);
+    }
+    if (MonotonicUs() >= deadline) return;
+  }
+}
+
 const char* OutcomeName(TRunOutcome outcome) {
   switch (outcome) {
     case TRunOutcome::Exited: return "exited";
@@ -264,7 +277,7 @@ bool CreateProcess(const std::string& name, TProcessInformation& info, const TSt
   for (const auto& l : limits) {
     if (l.second >= 0) plan.limits.push_back(l);
   }
-  info.ownChildren = ChildrenOfThisProcess();
+  info.ownChildren = ChildrenOf(getpid());
   info.facts.StartErrno = Start(plan, info);
   return info.facts.StartErrno == 0;
 }
@@ -311,7 +324,7 @@ bool TerminateProcess(TProcessInformation& info) {
     facts.ExitCode = WEXITSTATUS(status);
   }
   AddUsage(facts, ru);
-  EndLeftovers(info);
+  EndChildren(info.ownChildren, kLeftoverGraceUs, facts);
   return running;
 }
 

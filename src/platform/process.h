@@ -85,3 +85,14 @@ TRunFacts RunProgram(const std::string& name, int32_t timeoutMs, const TStartOpt
 
 /// A handle that becomes readable when the process ends; -1 where the system has none.
 int OpenPidfd(pid_t pid);
+
+/// The children of a process, zombies included: from the kernel's per-thread
+/// lists where it keeps them, otherwise by a scan of /proc.
+std::vector<pid_t> ChildrenOf(pid_t pid);
+
+/// Kills and reaps every child of this process except those in keep, for at
+/// most graceUs (one stuck in the kernel is then left to the system). Killing
+/// one re-parents its own children to this process, a child subreaper, so the
+/// search repeats until no such child is left. The reaped ones' CPU time and
+/// memory are added to facts.
+void EndChildren(const std::vector<pid_t>& keep, int64_t graceUs, TRunFacts& facts);

@@ -51,22 +51,6 @@ bool ReadSmallFile(const std::string& name, std::string& text) {
   return true;
 }
 
-// Children of every thread of a process ("children" lists them per thread).
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-  std::vector<pid_t> children;
-  std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  Dir d(opendir(tasks.c_str()));
-  if (!d) return children;
-  while (dirent* e = readdir(d.get())) {
-    if (e->d_name[0] == '.') continue;
-    std::string text;
-    if (!ReadSmallFile(tasks + "/" + e->d_name + "/children", text)) continue;
-    std::istringstream in(text);
-    for (pid_t child; in >> child;) children.push_back(child);
-  }
-  return children;
-}
-
 // Every process below this one. The supervisor is a subreaper, so a process
 // whose parent died hangs below it again and is found too.
 std::vector<pid_t> Descendants() {
@@ -92,19 +76,13 @@ int64_t TreeResidentKiB() {
   return sum;
 }
 
-// Kills and reaps everything below the supervisor until nothing is left; a
-// process that is forking while it is killed leaves a child that the next
-// round finds. Gives up after a few seconds on one that will not die.
+// Kills and reaps everything below the supervisor until nothing is left.
+// Gives up after a few seconds on one that will not die. The run's CPU time
+// comes from this process's own children's usage, so the reaped ones' usage
+// need not be kept here.
 void EndDescendants() {
-  const int64_t giveUp = MonotonicUs() + 3000000;
-  for (;;) {
-    for (pid_t pid : Descendants()) kill(pid, SIGKILL);
-    pid_t r = waitpid(-1, nullptr, WNOHANG);
-    if (r > 0 || (r < 0 && errno == EINTR)) continue;
-    if (r < 0 || MonotonicUs() >= giveUp) return;  // ECHILD: nothing left
-    timespec pause{0, 200000};
-    nanosleep(&pause, nullptr);
-  }
+  TRunFacts reaped;
+  EndChildren({}, 3000000, reaped);
 }
 
 volatile sig_atomic_t stopRequested = 0;
